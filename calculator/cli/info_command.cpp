@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "calcjobs/odf_info.h"
@@ -44,27 +45,41 @@ template <class Grid> void PrintValueRange(const Grid& grid) {
 
 // The cells the layout says were measured, when it knows them: the tilt
 // range of the rows holding a measured cell and the count of such cells.
-void PrintMeasuredCells(const dataformats::FileData& data) {
+struct MeasuredSummary {
+    int first = -1, last = -1;
+    long long cells = 0, total = 0;
+    double res = 0;
+};
+
+bool SummariseMeasured(const dataformats::FileData& data, MeasuredSummary* out) {
     const auto& mask = data.measured;
     if (mask.empty() || mask.extent() != data.grid2.extent())
-        return;
-    int first = -1, last = -1;
-    long long cells = 0;
+        return false;
+    MeasuredSummary m;
     for (int i = 0; i < mask.alphaCount(); ++i)
         for (int j = 0; j < mask.betaCount(); ++j)
             if (mask[i][j]) {
-                ++cells;
-                if (first < 0)
-                    first = i;
-                last = i;
+                ++m.cells;
+                if (m.first < 0)
+                    m.first = i;
+                m.last = i;
             }
-    if (first < 0) {
-        std::printf("  measured: no cell, 0 of %zu cells\n", mask.size());
+    m.total = static_cast<long long>(mask.size());
+    m.res = data.description.pf.resolution;
+    *out = m;
+    return true;
+}
+
+void PrintMeasuredCells(const dataformats::FileData& data) {
+    MeasuredSummary m;
+    if (!SummariseMeasured(data, &m))
+        return;
+    if (m.first < 0) {
+        std::printf("  measured: no cell, 0 of %lld cells\n", m.total);
         return;
     }
-    const double res = data.description.pf.resolution;
-    std::printf("  measured: alpha %g-%g (rows %d-%d), %lld of %zu cells\n", first * res,
-                last * res, first, last, cells, mask.size());
+    std::printf("  measured: alpha %g-%g (rows %d-%d), %lld of %lld cells\n", m.first * m.res,
+                m.last * m.res, m.first, m.last, m.cells, m.total);
 }
 
 void PrintPoleFigure(const dataformats::FileData& data) {
@@ -161,35 +176,86 @@ void PrintData(const dataformats::FileData& data) {
     }
 }
 
-// Describes one file; false when it is not recognised or does not read.
-bool InfoFile(const std::string& path) {
-    std::printf("%s\n", path.c_str());
-    auto layout = dataformats::DetectLayout(path);
-    if (!layout) {
-        PrintFailure(path, "not readable", layout.error());
-        return false;
-    }
-    const dataformats::FileLayout& l = **layout;
+// The figures of a file to describe: the one "FILE#N" names, else every
+// figure the file holds (one for files of one figure, and when the count
+// does not read: the description then says why).
+std::vector<int> FiguresToDescribe(const dataformats::FigureReference& ref, int count) {
+    if (ref.numbered)
+        return {ref.index};
+    std::vector<int> figures(static_cast<std::size_t>(std::max(count, 1)));
+    for (int k = 0; k < static_cast<int>(figures.size()); ++k)
+        figures[static_cast<std::size_t>(k)] = k;
+    return figures;
+}
+
+// The indices the file gives for a pole figure.
+void PrintReflection(const dataformats::FileLayout& layout, const PFFileInfo& info) {
+    double hkl[3];
+    if (dataformats::GivenReflection(layout, info, hkl))
+        std::printf("  hkl: (%g %g %g)\n", hkl[0], hkl[1], hkl[2]);
+    else
+        std::printf("  hkl: not given by the file\n");
+}
+
+// Describes figure `index` of a file under the heading `name`; false when
+// it does not read.
+bool InfoFigure(const std::string& name, const std::string& path, const dataformats::FileLayout& l,
+                int index, int count) {
+    std::printf("%s\n", name.c_str());
     std::printf("  kind: %s\n", dataformats::FamilyName(l.family));
     if (l.code >= 0)
         std::printf("  layout: %d, %s\n", l.code, l.name);
     else
         std::printf("  layout: %s\n", l.name);
-    auto description = l.Describe(path);
+    if (index < 0 || index >= count) {
+        PrintFailure(name, "not readable",
+                     dataformats::FileError{"", "pole figure " + std::to_string(index + 1) +
+                                                    " asked for, the file holds " +
+                                                    std::to_string(count)});
+        return false;
+    }
+    auto description = l.Describe(path, index);
     if (!description) {
-        PrintFailure(path, "description unreadable", description.error());
+        PrintFailure(name, "description unreadable", description.error());
         return false;
     }
     PrintDescription(*description);
-    auto data = l.Read(path);
+    if (description->family == dataformats::FileFamily::PoleFigure)
+        PrintReflection(l, description->pf);
+    auto data = l.Read(path, index);
     if (!data) {
-        PrintFailure(path, "data could not be read", data.error());
+        PrintFailure(name, "data could not be read", data.error());
         return false;
     }
     PrintData(*data);
-    if (auto count = l.Count(path); count && *count > 1)
-        std::printf("  pole figures in file: %d (the first is described)\n", *count);
     return true;
+}
+
+// Describes one file (or the figure "FILE#N" names): one block per pole
+// figure, headed "FILE#N" when the file holds several, so the heading is
+// what odf --pf takes. False when it is not recognised or does not read.
+bool InfoFile(const std::string& argument) {
+    const dataformats::FigureReference ref = dataformats::SplitFigureReference(argument);
+    const std::string& path = ref.path;
+    auto layout = dataformats::DetectLayout(path);
+    if (!layout) {
+        std::printf("%s\n", argument.c_str());
+        PrintFailure(argument, "not readable", layout.error());
+        return false;
+    }
+    const dataformats::FileLayout& l = **layout;
+    auto counted = l.Count(path);
+    const int count = counted ? *counted : 1;
+    if (count > 1 && !ref.numbered)
+        std::printf("%s\n  pole figures in file: %d, described one by one as %s#1 to %s#%d\n",
+                    path.c_str(), count, path.c_str(), path.c_str(), count);
+    bool ok = true;
+    for (int k : FiguresToDescribe(ref, count)) {
+        const std::string name =
+            count > 1 || ref.numbered ? path + "#" + std::to_string(k + 1) : path;
+        ok = InfoFigure(name, path, l, k, counted ? count : k + 1) && ok;
+    }
+    return ok;
 }
 
 // --json: the description of one file as an object of the files array;
@@ -205,40 +271,66 @@ template <class Grid> void JsonValueRange(JsonWriter& json, const Grid& grid) {
     json.EndObject();
 }
 
-bool InfoFileJson(const std::string& path, JsonWriter& json) {
+// Figure `index` of a file as one object of the files array; false when it
+// does not read (the reason is in "error").
+// The measured cells as "measured": {"alphaFrom", "alphaTo", "cells",
+// "of"}, when the layout knows them.
+void JsonMeasuredCells(JsonWriter& json, const dataformats::FileData& data) {
+    MeasuredSummary m;
+    if (!SummariseMeasured(data, &m))
+        return;
+    json.Key("measured").BeginObject();
+    if (m.first >= 0)
+        json.Key("alphaFrom").Number(m.first * m.res).Key("alphaTo").Number(m.last * m.res);
+    json.Key("cells").Integer(m.cells).Key("of").Integer(m.total).EndObject();
+}
+
+bool InfoFigureJson(const std::string& path, const dataformats::FileLayout* layout, int index,
+                    int count, JsonWriter& json) {
     json.BeginObject().Key("path").String(path);
+    json.Key("figure").Integer(index + 1).Key("figuresInFile").Integer(count);
     auto fail = [&](const char* stage, const dataformats::FileError& e) {
         json.Key("readable").Bool(false).Key("failedAt").String(stage);
         json.Key("error").String(e.Text()).EndObject();
         std::fprintf(stderr, "%s: %s\n", path.c_str(), e.Text().c_str());
         return false;
     };
-    auto layout = dataformats::DetectLayout(path);
     if (!layout)
-        return fail("layout", layout.error());
-    const dataformats::FileLayout& l = **layout;
+        return fail("layout", dataformats::FileError{"", "no layout"});
+    const dataformats::FileLayout& l = *layout;
     json.Key("kind").String(dataformats::FamilyName(l.family));
     json.Key("layout").String(l.name);
     if (l.code >= 0)
         json.Key("layoutCode").Integer(l.code);
     else
         json.Key("layoutCode").Null();
-    auto description = l.Describe(path);
+    if (index < 0 || index >= count)
+        return fail("figure", dataformats::FileError{
+                                  "", "pole figure " + std::to_string(index + 1) +
+                                          " asked for, the file holds " + std::to_string(count)});
+    auto description = l.Describe(path, index);
     if (!description)
         return fail("description", description.error());
-    auto data = l.Read(path);
+    auto data = l.Read(path, index);
     if (!data)
         return fail("data", data.error());
     json.Key("readable").Bool(true);
     const dataformats::FileDescription& d = *description;
     switch (d.family) {
-    case dataformats::FileFamily::PoleFigure:
+    case dataformats::FileFamily::PoleFigure: {
         json.Key("description").String(d.pf.description);
         json.Key("resolution").Number(d.pf.resolution);
+        double hkl[3];
+        if (dataformats::GivenReflection(l, d.pf, hkl))
+            json.Key("hkl").BeginArray().Number(hkl[0]).Number(hkl[1]).Number(hkl[2]).EndArray();
+        else
+            json.Key("hkl").Null();
         json.Key("grid").BeginObject().Key("alpha").Integer(data->grid2.alphaCount());
         json.Key("beta").Integer(data->grid2.betaCount()).EndObject();
         JsonValueRange(json, data->grid2);
+        JsonMeasuredCells(json, *data);
         break;
+    }
     case dataformats::FileFamily::ODF: {
         const RawHODFInfo& info = d.odf;
         json.Key("crystal").String(CrystalName(info.crystalType));
@@ -277,10 +369,29 @@ bool InfoFileJson(const std::string& path, JsonWriter& json) {
         json.Key("cslDistribution").Bool(data->description.gbcd.cslCalculated != 0);
         break;
     }
-    if (auto count = l.Count(path); count)
-        json.Key("figuresInFile").Integer(*count);
     json.EndObject();
     return true;
+}
+
+// One file (or the figure "FILE#N" names): an object per pole figure.
+// Returns the number of figures that do not read.
+int InfoFileJson(const std::string& argument, JsonWriter& json) {
+    const dataformats::FigureReference ref = dataformats::SplitFigureReference(argument);
+    const std::string& path = ref.path;
+    auto layout = dataformats::DetectLayout(path);
+    if (!layout) {
+        json.BeginObject().Key("path").String(argument);
+        json.Key("readable").Bool(false).Key("failedAt").String("layout");
+        json.Key("error").String(layout.error().Text()).EndObject();
+        std::fprintf(stderr, "%s: %s\n", argument.c_str(), layout.error().Text().c_str());
+        return 1;
+    }
+    auto counted = (*layout)->Count(path);
+    const int count = counted ? *counted : 1;
+    int failures = 0;
+    for (int k : FiguresToDescribe(ref, count))
+        failures += !InfoFigureJson(path, *layout, k, counted ? count : k + 1, json);
+    return failures;
 }
 
 int RunInfoJson(const std::vector<std::string>& files) {
@@ -289,7 +400,7 @@ int RunInfoJson(const std::vector<std::string>& files) {
     json.BeginObject().Key("command").String("info").Key("files").BeginArray();
     int failures = 0;
     for (const std::string& path : files)
-        failures += !InfoFileJson(path, json);
+        failures += InfoFileJson(path, json);
     json.EndArray();
     json.Key("timings").BeginObject();
     json.Key("total").Number(Seconds(std::chrono::steady_clock::now() - started));
@@ -315,13 +426,27 @@ void AddInfoCommand(CLI::App& app) {
     CLI::App* cmd = app.add_subcommand(
         "info",
         "Detect the layout of pole figure, ODF, inverse pole figure or GBCD files and print their "
-        "description, grid and value range. Exit code 1 when any file is not recognised or its "
-        "data "
-        "does not read.");
-    cmd->add_option("files", *files, "files to describe")->required()->check(CLI::ExistingFile);
+        "description, grid and value range; a file of several pole figures is described figure "
+        "by figure (FILE#1, FILE#2, ...). Exit code 1 when any file is not recognised or its "
+        "data does not read.");
+    cmd->add_option("files", *files,
+                    "files to describe; FILE#N describes only the N-th pole figure of a file "
+                    "holding several")
+        ->required()
+        ->check(
+            [](const std::string& text) {
+                const std::string path = dataformats::SplitFigureReference(text).path;
+                std::error_code ignored;
+                return std::filesystem::is_regular_file(path, ignored)
+                           ? std::string()
+                           : "File does not exist: " + text;
+            },
+            "FILE");
     cmd->add_flag("--json", *json,
-                  "print one JSON object on stdout: an entry per file with its kind, layout, "
-                  "description, grid and value range, or the reason it does not read");
+                  "print one JSON object on stdout: an entry per file (per pole figure of a "
+                  "file holding several, with its figure number) with its kind, layout, "
+                  "description, hkl, grid, value range and measured cells, or the reason it "
+                  "does not read");
     cmd->callback([files, json] {
         if ((*json ? RunInfoJson(*files) : RunInfo(*files)) > 0)
             throw CLI::RuntimeError(kExitFailure);

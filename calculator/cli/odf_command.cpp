@@ -1,5 +1,6 @@
 // quelta-cli odf: ODF from up to six pole figures.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "calcjobs/validation.h"
 #include "cli_common.h"
 #include "commands.h"
+#include "dataformats/file_layouts.h"
 #include "json_writer.h"
 #include "orimath/ranges.h"
 #include "orimath/symmetry.h"
@@ -45,6 +47,56 @@ double ParseIndex(const std::string& text) {
     if (end == text.c_str() || *end != '\0' || !std::isfinite(value))
         Fail("Invalid Miller index \"" + text + "\"", kExitUsage);
     return value;
+}
+
+// Whether two reflections name the same pole figure: parallel plane
+// normals in index space (2 0 0 and 1 0 0, 1 1 1 and -1 -1 -1) or, for a
+// cubic crystal, indices that are permutations of each other up to sign.
+bool SameReflection(const double a[3], const double b[3], bool cubic) {
+    double x[3] = {a[0], a[1], a[2]}, y[3] = {b[0], b[1], b[2]};
+    if (cubic) {
+        for (int i = 0; i < 3; ++i)
+            x[i] = std::fabs(x[i]), y[i] = std::fabs(y[i]);
+        std::sort(x, x + 3);
+        std::sort(y, y + 3);
+    }
+    const double cross[3] = {x[1] * y[2] - x[2] * y[1], x[2] * y[0] - x[0] * y[2],
+                             x[0] * y[1] - x[1] * y[0]};
+    const double scale = std::max({std::fabs(x[0]), std::fabs(x[1]), std::fabs(x[2])}) *
+                         std::max({std::fabs(y[0]), std::fabs(y[1]), std::fabs(y[2])});
+    return std::fabs(cross[0]) + std::fabs(cross[1]) + std::fabs(cross[2]) <= 1e-9 * scale;
+}
+
+// Checks a --pf input before the calculation: "FILE#N" must name a figure
+// the file holds (N from 1); indices that differ from those the file gives
+// for its figure are used as given, with a warning on stderr. Files that do
+// not read are left to the calculation, which says why.
+void CheckPoleFigureInput(const calcjobs::PoleFigureInput& pf, int crystalType) {
+    const dataformats::FigureReference ref = dataformats::SplitFigureReference(pf.file);
+    dataformats::FileProbe probe(ref.path);
+    const dataformats::FileLayout* layout =
+        dataformats::DetectLayout(probe, dataformats::FileFamily::PoleFigure);
+    if (!layout)
+        return;
+    auto count = layout->Count(ref.path);
+    if (!count)
+        return;
+    if (ref.numbered && (ref.index < 0 || ref.index >= *count)) {
+        Fail("--pf " + pf.file + ": pole figure " + std::to_string(ref.index + 1) +
+                 " asked for, the file holds " + std::to_string(*count) +
+                 " (they count from 1, as quelta-cli info numbers them)",
+             kExitUsage);
+    }
+    auto description = layout->Describe(ref.path, ref.index);
+    double file[3];
+    if (!description || !dataformats::GivenReflection(*layout, description->pf, file))
+        return;
+    const double given[3] = {pf.h, pf.k, pf.l};
+    if (!SameReflection(given, file, crystalType == 0))
+        std::fprintf(stderr,
+                     "warning: --pf %s: the file gives the indices (%g %g %g); using %g %g %g as "
+                     "given\n",
+                     pf.file.c_str(), file[0], file[1], file[2], pf.h, pf.k, pf.l);
 }
 
 // The result of a finished run as one JSON object (see README, --json).
@@ -112,6 +164,8 @@ void RunOdf(const OdfOptions& opt) {
     if (std::string message = calcjobs::ValidateODFSetup(inputs, opt.output, opt.res);
         !message.empty())
         Fail(message, kExitUsage);
+    for (const calcjobs::PoleFigureInput& pf : inputs)
+        CheckPoleFigureInput(pf, type);
 
     // The job writes a first-generation HODF; TODF and TTO are made from it
     // by conversion and hold 5 degree ODFs only.
@@ -226,7 +280,10 @@ void AddOdfCommand(CLI::App& app) {
     cmd->add_option(
            "--pf", opt->poleFigures,
            "pole figure file and its Miller indices; repeat for each pole figure (1 to 6), e.g. "
-           "--pf 111.HPF 1 1 1 --pf 200.HPF 2 0 0")
+           "--pf 111.HPF 1 1 1 --pf 200.HPF 2 0 0. FILE#N takes the N-th pole figure (from 1, "
+           "as info numbers them) of a file holding several (a path that exists as written is "
+           "not split); the indices are used as given, with a warning when the file gives "
+           "others")
         ->expected(4)
         ->type_name("FILE H K L")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)

@@ -56,14 +56,17 @@ namespace {
 // A pole figure file of the layout Get_PF_File_Type reports, read through the
 // registry so that a failure says why. A file of no reported layout fails
 // (as Open_PF_File with its -1 fails), with the reason the registry gives
-// when its extension names a layout.
-dataformats::Expected<dataformats::FileData> ReadPoleFigure(const std::string& file) {
+// when its extension names a layout. "FILE#N" reads the N-th pole figure of
+// a file holding several.
+dataformats::Expected<dataformats::FileData> ReadPoleFigure(const std::string& name) {
     using namespace dataformats;
+    const FigureReference ref = SplitFigureReference(name);
+    const std::string& file = ref.path;
     if (const FileLayout* layout = FindLayout(FileFamily::PoleFigure, Get_PF_File_Type(file)))
-        return layout->Read(file);
+        return layout->Read(file, ref.index);
     FileProbe probe(file);
     if (const FileLayout* layout = DetectLayout(probe, FileFamily::PoleFigure)) {
-        Expected<FileData> data = layout->Read(file);
+        Expected<FileData> data = layout->Read(file, ref.index);
         return data ? FileError{"", "its content matches no pole figure layout"} : data.error();
     }
     Expected<const FileLayout*> any = DetectLayout(file);

@@ -62,13 +62,14 @@ long long MeasuredPoleFigure::MeasuredCount() const {
     return n;
 }
 
-bool ReadMeasuredPoleFigure(const std::string& path, UnmeasuredRule rule, MeasuredPoleFigure* out) {
-    dataformats::FileProbe probe(path);
+bool ReadMeasuredPoleFigure(const std::string& name, UnmeasuredRule rule, MeasuredPoleFigure* out) {
+    const dataformats::FigureReference ref = dataformats::SplitFigureReference(name);
+    dataformats::FileProbe probe(ref.path);
     const dataformats::FileLayout* layout =
         dataformats::DetectLayout(probe, dataformats::FileFamily::PoleFigure);
     if (!layout)
         return false;
-    auto data = layout->Read(path);
+    auto data = layout->Read(ref.path, ref.index);
     if (!data || data->grid2.empty())
         return false;
     out->values = std::move(data->grid2);

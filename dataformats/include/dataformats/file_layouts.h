@@ -139,6 +139,27 @@ DATAFORMATS_EXPORT const FileLayout* DetectLayout(FileProbe& probe, FileFamily f
 // cannot be opened.
 DATAFORMATS_EXPORT Expected<const FileLayout*> DetectLayout(const std::string& path);
 
+// A figure of a file named on a command line or in an ODF record as
+// "FILE#N": the N-th figure (N from 1) of a file holding several. A path
+// that names an existing file as written is never split, so a file whose
+// name holds '#' stays readable; otherwise a final '#' followed by digits
+// only is split off. index counts from 0 (N - 1; -1 for "#0", which no file
+// holds); 0 when nothing was split.
+struct DATAFORMATS_EXPORT FigureReference {
+    std::string path;
+    int index = 0;
+    bool numbered = false; // whether "#N" was split off
+};
+DATAFORMATS_EXPORT FigureReference SplitFigureReference(const std::string& text);
+
+// The reflection a pole figure file gives for its figure: the indices of
+// the description of layouts that carry them (the suite's own text files,
+// starred keywords, four-line rings). False when the file gives none: the
+// other layouts name a placeholder ("Unknown, (1 1 1)") or guess from the
+// file name.
+DATAFORMATS_EXPORT bool GivenReflection(const FileLayout& layout, const PFFileInfo& info,
+                                        double hkl[3]);
+
 // Detects and reads figure `index` of a file of any family.
 DATAFORMATS_EXPORT Expected<FileData> ReadAnyFile(const std::string& path, int index = 0);
 

@@ -1,6 +1,12 @@
 // Layout 4: starred-keyword text ("*PF_AANGLE", "*COUNT", ...). Each ring is
 // a "*COUNT" block of comma-separated values whose tilt is given, measured
 // from the rim, by the preceding "*PF_AANGLE".
+//
+// A file may hold several pole figures: the blocks of one figure share their
+// "*GROUP" number and their "*INDEX" reflection (the last of each seen
+// before the block). Figures are numbered in the order their first block
+// comes; a file whose blocks all share them holds one.
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -36,6 +42,79 @@ bool ReadValue(TextStream& text, double* out) {
     return true;
 }
 
+using Reflection = std::array<int, 3>;
+
+// "*INDEX = h, k, l"; false when the three integers do not read.
+bool ParseIndexLine(std::string_view line, Reflection* hkl) {
+    TextStream t{std::string(AfterEquals(line))};
+    int v[3];
+    if (t.ScanInt(&v[0]) == kConverted && t.Match(',') && t.ScanInt(&v[1]) == kConverted) {
+        t.SkipSpace();
+        if (t.Match(',') && t.ScanInt(&v[2]) == kConverted) {
+            *hkl = {v[0], v[1], v[2]};
+            return true;
+        }
+    }
+    return false;
+}
+
+// A line of the keyword `key` itself ("*GROUP\t= 0"), not of a longer one
+// that starts alike ("*GROUP_COUNT").
+bool IsKeywordLine(std::string_view line, std::string_view key) {
+    std::size_t at = line.find(key);
+    if (at == std::string_view::npos)
+        return false;
+    const std::size_t next = at + key.size();
+    return next >= line.size() || line[next] == ' ' || line[next] == '\t' || line[next] == '=';
+}
+
+bool IsCountLine(std::string_view line) {
+    return Contains(line, "*COUNT\t");
+}
+
+// Follows the "*GROUP" and "*INDEX" lines of a keyword file and says to
+// which pole figure each "*COUNT" block belongs.
+class FigureTracker {
+  public:
+    // The reflection of blocks before any "*INDEX" line is the file's first.
+    explicit FigureTracker(TextStream& text) {
+        text.Rewind();
+        std::string_view line;
+        while (text.GetLine(&line, 1024))
+            if (Contains(line, "*INDEX") && ParseIndexLine(line, &hkl_))
+                break;
+        text.Rewind();
+    }
+    void See(std::string_view line) {
+        int group = 0;
+        if (IsKeywordLine(line, "*GROUP") && ParseIntPrefix(AfterEquals(line), &group) != 0)
+            group_ = group;
+        else if (Contains(line, "*INDEX"))
+            ParseIndexLine(line, &hkl_);
+    }
+    // The figure of the block a "*COUNT" line opens (a new number for a
+    // group and reflection not met before).
+    int Block() {
+        for (std::size_t i = 0; i < keys_.size(); ++i)
+            if (keys_[i].group == group_ && keys_[i].hkl == hkl_)
+                return static_cast<int>(i);
+        keys_.push_back({group_, hkl_});
+        return static_cast<int>(keys_.size()) - 1;
+    }
+    // Figures met so far (a file without blocks holds one, empty).
+    int Count() const { return std::max(1, static_cast<int>(keys_.size())); }
+    const Reflection& CurrentReflection() const { return hkl_; }
+
+  private:
+    struct Key {
+        int group;
+        Reflection hkl;
+    };
+    int group_ = 0;
+    Reflection hkl_{1, 1, 1};
+    std::vector<Key> keys_;
+};
+
 } // namespace
 
 bool IsKeyword(TextStream& text) {
@@ -53,14 +132,26 @@ bool IsKeyword(TextStream& text) {
     return false;
 }
 
-int InfoKeyword(TextStream& text, PFFileInfo* info) {
-    text.Rewind();
-    std::string name = "Unknown";
-    int hkl[3] = {1, 1, 1};
-    double res = NAN;
-    bool seenLatt = false, seenIndex = false, seenStep = false;
+int CountKeyword(TextStream& text) {
+    FigureTracker figures(text);
     std::string_view line;
-    while (!(seenLatt && seenIndex && seenStep) && text.GetLineCut(&line, 1024)) {
+    while (text.GetLine(&line, 1024)) {
+        figures.See(line);
+        if (IsCountLine(line))
+            figures.Block();
+    }
+    return figures.Count();
+}
+
+int InfoKeyword(TextStream& text, int index, PFFileInfo* info) {
+    FigureTracker figures(text);
+    std::string name = "Unknown";
+    Reflection hkl = figures.CurrentReflection();
+    double res = NAN, firstStep = NAN, step = NAN;
+    bool seenLatt = false, found = false;
+    std::string_view line;
+    while (text.GetLineCut(&line, 1024)) {
+        figures.See(line);
         if (!seenLatt && Contains(line, "*LATT_CONS")) {
             seenLatt = true;
             std::size_t c1 = line.find(',');
@@ -70,23 +161,24 @@ int InfoKeyword(TextStream& text, PFFileInfo* info) {
                     line.substr(c1 + 1, c2 == line.npos ? line.npos : c2 - c1 - 1);
                 name = std::string(TrimLeft(field));
             }
-        } else if (!seenIndex && Contains(line, "*INDEX")) {
-            seenIndex = true;
-            TextStream t{std::string(AfterEquals(line))};
-            int v[3];
-            if (t.ScanInt(&v[0]) == kConverted && t.Match(',') && t.ScanInt(&v[1]) == kConverted) {
-                t.SkipSpace();
-                if (t.Match(',') && t.ScanInt(&v[2]) == kConverted)
-                    for (int i = 0; i < 3; ++i)
-                        hkl[i] = v[i];
-            }
-        } else if (!seenStep && Contains(line, "*STEP")) {
-            seenStep = true;
+        } else if (Contains(line, "*STEP")) {
             float v;
-            if (ParseFloatPrefix(AfterEquals(line), &v) != 0)
-                res = v;
+            step = ParseFloatPrefix(AfterEquals(line), &v) != 0 ? v : NAN;
+            if (std::isnan(firstStep))
+                firstStep = step;
+        } else if (!found && IsCountLine(line) && figures.Block() == index) {
+            // The figure's reflection and grid step are those of its first
+            // block.
+            found = true;
+            hkl = figures.CurrentReflection();
+            res = step;
         }
     }
+    if (!found && !(index == 0 && figures.Count() == 1))
+        return text.Fail("pole figure " + std::to_string(index + 1) +
+                         " asked for; the file holds " + std::to_string(figures.Count()));
+    if (std::isnan(res))
+        res = firstStep;
     // Without "*STEP" the grid step is unknown: the file is rejected.
     if (std::isnan(res))
         return text.Fail("no *STEP line with the grid step");
@@ -99,23 +191,24 @@ int InfoKeyword(TextStream& text, PFFileInfo* info) {
     return 1;
 }
 
-int ReadKeyword(TextStream& text, PFFileInfo* info, double** grid, int nA, int nB) {
+int ReadKeyword(TextStream& text, int index, PFFileInfo* info, double** grid, int nA, int nB) {
     double res = info->resolution;
     if (!IsUsableResolution(res) || nA < 1 || nB < 2)
         return text.FailAtLine(1, "the grid step or size is not usable");
     ClearGrid(grid, nA, nB);
-    text.Rewind();
+    FigureTracker figures(text);
     int row = 0;
     const int spanFullOpen = RoundToInt(360.0 - res); // full circle without its closing point
     std::string_view line;
     while (text.GetLine(&line, 512)) {
+        figures.See(line);
         if (Contains(line, "*PF_AANGLE")) {
             float a;
             row = ParseFloatPrefix(AfterEquals(line), &a) != 0 ? RoundToInt((90.0 - a) / res) : -1;
             continue;
         }
-        if (!Contains(line, "*COUNT\t"))
-            continue;
+        if (!IsCountLine(line) || figures.Block() != index)
+            continue; // the blocks of other figures are passed over
         int n = 0;
         if (ParseIntPrefix(AfterEquals(line), &n) == 0 || n < 1)
             continue;
@@ -166,46 +259,78 @@ int ReadKeyword(TextStream& text, PFFileInfo* info, double** grid, int nA, int n
     return 1;
 }
 
-// Rows the file holds a ring for (a "*COUNT" block of a span the reader
+namespace {
+
+// The tilt ranges of the header: "*PF_xxx\t=  axis, value" entries by axis
+// 0..7.
+struct TiltRanges {
+    double start[8], stop[8];
+    int points[8];
+    TiltRanges() {
+        for (int a = 0; a < 8; ++a)
+            start[a] = stop[a] = NAN, points[a] = 0;
+    }
+    // Takes an entry of a line; false when the line holds none.
+    bool See(std::string_view line) {
+        const bool isStart = Contains(line, "*PF_ASTART"), isStop = Contains(line, "*PF_ASTOP"),
+                   isPoints = Contains(line, "*PF_PCOUNT");
+        if (!isStart && !isStop && !isPoints)
+            return false;
+        TextStream t{std::string(AfterEquals(line))};
+        int axis = 0;
+        float v;
+        if (t.ScanInt(&axis) != kConverted || axis < 0 || axis >= 8 || !t.Match(',') ||
+            t.ScanFloat(&v) != kConverted)
+            return true;
+        if (isStart)
+            start[axis] = v;
+        else if (isStop)
+            stop[axis] = v;
+        else
+            points[axis] = static_cast<int>(v);
+        return true;
+    }
+    // The axis with the most points whose range is given; -1 when none.
+    int Best() const {
+        int best = -1;
+        for (int a = 0; a < 8; ++a)
+            if (points[a] > 0 && std::isfinite(start[a]) && std::isfinite(stop[a]) &&
+                (best < 0 || points[a] > points[best]))
+                best = a;
+        return best;
+    }
+};
+
+} // namespace
+
+// Rows the figure holds a ring for (a "*COUNT" block of a span the reader
 // places), limited to the tilt range "*PF_ASTART" to "*PF_ASTOP" (measured
-// from the rim) of the axis with the most points ("*PF_PCOUNT"), where the
-// file gives them. The centre row counts as measured when its ring is there.
-void MeasuredKeyword(TextStream& text, double res, int nA, int nB, uint8_t** mask) {
+// from the rim) of the axis with the most points ("*PF_PCOUNT"), as the
+// header before the figure's first block gives them (else as the file gives
+// them anywhere). The centre row counts as measured when its ring is there.
+void MeasuredKeyword(TextStream& text, int index, double res, int nA, int nB, uint8_t** mask) {
     if (!IsUsableResolution(res) || nA < 1 || nB < 2)
         return;
     std::vector<uint8_t> rows(static_cast<std::size_t>(nA), 0);
-    // "*PF_xxx\t=  axis, value" entries by axis 0..7.
-    double start[8], stop[8];
-    int points[8];
-    for (int a = 0; a < 8; ++a)
-        start[a] = stop[a] = NAN, points[a] = 0;
-    auto axisEntry = [](std::string_view line, int* axis, double* value) {
-        TextStream t{std::string(AfterEquals(line))};
-        float v;
-        if (t.ScanInt(axis) != kConverted || *axis < 0 || *axis >= 8 || !t.Match(','))
-            return false;
-        if (t.ScanFloat(&v) != kConverted)
-            return false;
-        *value = v;
-        return true;
-    };
+    TiltRanges ranges, atFigure;
+    bool found = false;
     const int spanFullOpen = RoundToInt(360.0 - res);
     int row = 0;
-    text.Rewind();
+    FigureTracker figures(text);
     std::string_view line;
     while (text.GetLine(&line, 512)) {
-        int axis = 0;
-        double value = 0;
-        if (Contains(line, "*PF_ASTART") && axisEntry(line, &axis, &value)) {
-            start[axis] = value;
-        } else if (Contains(line, "*PF_ASTOP") && axisEntry(line, &axis, &value)) {
-            stop[axis] = value;
-        } else if (Contains(line, "*PF_PCOUNT") && axisEntry(line, &axis, &value)) {
-            points[axis] = static_cast<int>(value);
-        } else if (Contains(line, "*PF_AANGLE")) {
+        figures.See(line);
+        if (ranges.See(line))
+            continue;
+        if (Contains(line, "*PF_AANGLE")) {
             float a;
             row = ParseFloatPrefix(AfterEquals(line), &a) != 0 ? RoundToInt((90.0 - a) / res) : -1;
-        } else if (Contains(line, "*COUNT\t")) {
+        } else if (IsCountLine(line)) {
+            if (figures.Block() != index)
+                continue;
+            if (!found)
+                atFigure = ranges;
+            found = true;
             int n = 0;
             if (ParseIntPrefix(AfterEquals(line), &n) == 0 || n < 1 || row < 0 || row >= nA)
                 continue;
@@ -214,15 +339,11 @@ void MeasuredKeyword(TextStream& text, double res, int nA, int nB, uint8_t** mas
                 rows[static_cast<std::size_t>(row)] = 1;
         }
     }
-    int best = -1;
-    for (int a = 0; a < 8; ++a)
-        if (points[a] > 0 && std::isfinite(start[a]) && std::isfinite(stop[a]) &&
-            (best < 0 || points[a] > points[best]))
-            best = a;
-    if (best >= 0) {
+    const TiltRanges& used = atFigure.Best() >= 0 ? atFigure : ranges;
+    if (const int best = used.Best(); best >= 0) {
         // Tilt from the centre: 90 minus the angle from the rim.
-        const double lo = 90.0 - std::max(start[best], stop[best]);
-        const double hi = 90.0 - std::min(start[best], stop[best]);
+        const double lo = 90.0 - std::max(used.start[best], used.stop[best]);
+        const double hi = 90.0 - std::min(used.start[best], used.stop[best]);
         for (int i = 0; i < nA; ++i)
             if (i * res < lo - 0.5 * res || i * res > hi + 0.5 * res)
                 rows[static_cast<std::size_t>(i)] = 0;

@@ -52,10 +52,13 @@ int ReadUXD(TextStream& text, int index, char* description, double** grid, int n
 int CountUXD(TextStream& text);
 bool IsCountsUXD(TextStream& text); // the "_COUNTS" variant
 
-// Layout 4: starred keywords.
+// Layout 4: starred keywords. A file may hold several pole figures (groups
+// of "*COUNT" blocks of their own "*GROUP" number or "*INDEX" reflection);
+// index counts them from 0 in the order their first block comes.
 bool IsKeyword(TextStream& text);
-int InfoKeyword(TextStream& text, PFFileInfo* info);
-int ReadKeyword(TextStream& text, PFFileInfo* info, double** grid, int nA, int nB);
+int CountKeyword(TextStream& text);
+int InfoKeyword(TextStream& text, int index, PFFileInfo* info);
+int ReadKeyword(TextStream& text, int index, PFFileInfo* info, double** grid, int nA, int nB);
 
 // Layout 5: fixed-column ODF-program input.
 bool IsODFInput(TextStream& text);
@@ -67,10 +70,12 @@ bool IsInterval(TextStream& text);
 int InfoInterval(TextStream& text, const char* fileName, PFFileInfo* info);
 int ReadInterval(TextStream& text, PFFileInfo* info, double** grid, int nA, int nB);
 
-// Layout 7: four-line rings.
+// Layout 7: four-line rings. A file may hold several pole figures one after
+// another (title line, reflection line, rings); index counts them from 0.
 bool IsRings(TextStream& text);
-int InfoRings(TextStream& text, PFFileInfo* info);
-int ReadRings(TextStream& text, double** grid, int nA, int nB);
+int CountRings(TextStream& text);
+int InfoRings(TextStream& text, int index, PFFileInfo* info);
+int ReadRings(TextStream& text, int index, double** grid, int nA, int nB);
 
 // Layout 8: azimuth-intensity pairs.
 bool IsPairs(TextStream& text);
@@ -81,8 +86,8 @@ int ReadPairs(TextStream& text, PFFileInfo* info, double** grid, int nA, int nB)
 // ([nA][nB], filled with 1 by the caller) gets 0 where the file says the
 // grid was not measured (tilt rows beyond the measured range, rings or
 // azimuths the file does not hold).
-void MeasuredRings(TextStream& text, int nA, int nB, uint8_t** mask);
+void MeasuredRings(TextStream& text, int index, int nA, int nB, uint8_t** mask);
 void MeasuredUXD(TextStream& text, int index, int nA, int nB, uint8_t** mask);
-void MeasuredKeyword(TextStream& text, double res, int nA, int nB, uint8_t** mask);
+void MeasuredKeyword(TextStream& text, int index, double res, int nA, int nB, uint8_t** mask);
 
 } // namespace dataformats::pf

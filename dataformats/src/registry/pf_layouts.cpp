@@ -27,6 +27,8 @@ struct PfOps {
     // layouts that do not record a measured range.
     void (*measured)(TextStream& text, int index, double res, int nA, int nB,
                      uint8_t** mask) = nullptr;
+    // How many pole figures the file holds; null for layouts of one figure.
+    int (*count)(TextStream& text) = nullptr;
 };
 
 bool Always(TextStream&) {
@@ -77,17 +79,21 @@ const PfOps kOps[9] = {
      [](TextStream& t) { return pf::IsCountsUXD(t); },
      [](TextStream& t, int index, double, int nA, int nB, uint8_t** m) {
          pf::MeasuredUXD(t, index, nA, nB, m);
-     }},
+     },
+     pf::CountUXD},
     // 4 keywords
     {[](TextStream& t, const std::string&) { return pf::IsKeyword(t); },
-     [](TextStream& t, const char*, int, PFFileInfo* i) { return pf::InfoKeyword(t, i); },
-     [](TextStream& t, int, PFFileInfo* i, double** g, int nA, int nB) {
-         return pf::ReadKeyword(t, i, g, nA, nB);
+     [](TextStream& t, const char*, int index, PFFileInfo* i) {
+         return pf::InfoKeyword(t, index, i);
+     },
+     [](TextStream& t, int index, PFFileInfo* i, double** g, int nA, int nB) {
+         return pf::ReadKeyword(t, index, i, g, nA, nB);
      },
      Never,
-     [](TextStream& t, int, double res, int nA, int nB, uint8_t** m) {
-         pf::MeasuredKeyword(t, res, nA, nB, m);
-     }},
+     [](TextStream& t, int index, double res, int nA, int nB, uint8_t** m) {
+         pf::MeasuredKeyword(t, index, res, nA, nB, m);
+     },
+     pf::CountKeyword},
     // 5 ODF-program input
     {[](TextStream& t, const std::string&) { return pf::IsODFInput(t); },
      [](TextStream&, const char*, int, PFFileInfo* i) { return pf::InfoODFInput(i); },
@@ -106,14 +112,17 @@ const PfOps kOps[9] = {
      Never},
     // 7 rings
     {[](TextStream& t, const std::string&) { return pf::IsRings(t); },
-     [](TextStream& t, const char*, int, PFFileInfo* i) { return pf::InfoRings(t, i); },
-     [](TextStream& t, int, PFFileInfo*, double** g, int nA, int nB) {
-         return pf::ReadRings(t, g, nA, nB);
+     [](TextStream& t, const char*, int index, PFFileInfo* i) {
+         return pf::InfoRings(t, index, i);
+     },
+     [](TextStream& t, int index, PFFileInfo*, double** g, int nA, int nB) {
+         return pf::ReadRings(t, index, g, nA, nB);
      },
      Never,
-     [](TextStream& t, int, double, int nA, int nB, uint8_t** m) {
-         pf::MeasuredRings(t, nA, nB, m);
-     }},
+     [](TextStream& t, int index, double, int nA, int nB, uint8_t** m) {
+         pf::MeasuredRings(t, index, nA, nB, m);
+     },
+     pf::CountRings},
     // 8 pairs
     {[](TextStream& t, const std::string&) { return pf::IsPairs(t); },
      [](TextStream& t, const char* path, int, PFFileInfo* i) { return pf::InfoPairs(t, path, i); },
@@ -133,14 +142,15 @@ bool Detect(const FileLayout& layout, FileProbe& probe) {
 }
 
 Expected<int> Count(const FileLayout& layout, const std::string& path) {
-    if (layout.code != 3)
+    if (Ops(layout).count == nullptr)
         return CountOne(layout, path);
     TextStream text;
     if (!text.Open(path.c_str()))
         return CannotOpen();
-    int n = pf::CountUXD(text);
+    int n = Ops(layout).count(text);
     if (n < 1)
-        return FileError{"", "no pole figure with a usable grid step in the file"};
+        return FileError{"", layout.code == 3 ? "no pole figure with a usable grid step in the file"
+                                              : "no pole figure in the file"};
     return n;
 }
 
@@ -149,7 +159,7 @@ Expected<int> Count(const FileLayout& layout, const std::string& path) {
 Expected<PFFileInfo> Describe(const FileLayout& layout, TextStream& text, const std::string& path,
                               int index) {
     if (index != 0) {
-        const int count = layout.code == 3 ? pf::CountUXD(text) : 1;
+        const int count = Ops(layout).count ? Ops(layout).count(text) : 1;
         if (index < 0 || index >= count)
             return NoSuchFigure(index, count);
     }

@@ -2,6 +2,7 @@
 // within a family and across families, reading any file, dialog filters.
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #include "common/text_util.h"
 #include "registry_internal.h"
@@ -41,6 +42,44 @@ FileError StoppedAt(const TextStream& text, std::string what) {
     if (const FileError* note = text.Failure())
         return *note;
     return FileError{text.Where(), std::move(what)};
+}
+
+FigureReference SplitFigureReference(const std::string& text) {
+    FigureReference ref{text, 0, false};
+    std::error_code ignored;
+    if (std::filesystem::exists(text, ignored))
+        return ref;
+    const std::size_t hash = text.rfind('#');
+    if (hash == std::string::npos || hash == 0 || hash + 1 >= text.size() ||
+        text.size() - hash - 1 > 6)
+        return ref;
+    int n = 0;
+    for (std::size_t i = hash + 1; i < text.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i])))
+            return ref;
+        n = n * 10 + (text[i] - '0');
+    }
+    ref.path = text.substr(0, hash);
+    ref.index = n - 1;
+    ref.numbered = true;
+    return ref;
+}
+
+bool GivenReflection(const FileLayout& layout, const PFFileInfo& info, double hkl[3]) {
+    const std::string key = layout.key;
+    if (layout.family != FileFamily::PoleFigure ||
+        (key != "tpf" && key != "hpf" && key != "keyword" && key != "rings") ||
+        info.description.rfind("Unknown", 0) == 0)
+        return false;
+    PFFileInfo parsed;
+    parsed.h = parsed.k = parsed.l = 0;
+    ParserPFInfo(info.description.c_str(), &parsed);
+    if (parsed.h == 0 && parsed.k == 0 && parsed.l == 0)
+        return false;
+    hkl[0] = parsed.h;
+    hkl[1] = parsed.k;
+    hkl[2] = parsed.l;
+    return true;
 }
 
 Expected<int> CountOne(const FileLayout& layout, const std::string& path) {

@@ -38,8 +38,10 @@ struct MeasuredPoleFigure {
     long long MeasuredCount() const;
 };
 
-// Reads the pole figure file (any layout) with its measured cells under the
-// rule; false when the file does not read as a pole figure.
-bool ReadMeasuredPoleFigure(const std::string& path, UnmeasuredRule rule, MeasuredPoleFigure* out);
+// Reads the pole figure file (any layout; "FILE#N" for the N-th figure of a
+// file holding several, see dataformats::SplitFigureReference) with its
+// measured cells under the rule; false when it does not read as a pole
+// figure.
+bool ReadMeasuredPoleFigure(const std::string& name, UnmeasuredRule rule, MeasuredPoleFigure* out);
 
 } // namespace calcjobs
