@@ -2,6 +2,7 @@
 
 #include "calcjobs/odf_job.h"
 #include "calcjobs/validation.h"
+#include "dataformats/file_layouts.h"
 #include "orimath/constants.h"
 
 #include <signal.h>
@@ -227,6 +228,17 @@ calcjobs::LaunchViewerFn PrintResultPath(FILE* stream) {
         std::fprintf(stream, "%s: %s\n", label, file.c_str());
         std::fflush(stream);
     };
+}
+
+CLI::Validator ExistingFigureFile() {
+    return CLI::Validator(
+        [](std::string& text) {
+            const std::string path = dataformats::SplitFigureReference(text).path;
+            std::error_code ignored;
+            return std::filesystem::is_regular_file(path, ignored) ? std::string()
+                                                                   : "File does not exist: " + text;
+        },
+        "FILE");
 }
 
 } // namespace quelta_cli

@@ -12,7 +12,8 @@
 
 namespace CLI {
 class App;
-}
+class Validator;
+} // namespace CLI
 
 namespace quelta_cli {
 
@@ -96,6 +97,10 @@ void AddEngineOption(CLI::App* command, calcjobs::ODFEngine* engine, const std::
 // Ends the command as a bad command line when the classic engine was chosen
 // for a resolution other than its 5 degrees (within tolerance).
 void RefuseClassicEngine(calcjobs::ODFEngine engine, double res, double tolerance);
+
+// Check of a file argument that may name a figure of a file as "FILE#N":
+// the file (split as dataformats::SplitFigureReference does) must exist.
+CLI::Validator ExistingFigureFile();
 
 // A duration in seconds.
 template <class Duration> double Seconds(Duration d) {

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 
 #include "calcjobs/odf_info.h"
@@ -433,15 +432,7 @@ void AddInfoCommand(CLI::App& app) {
                     "files to describe; FILE#N describes only the N-th pole figure of a file "
                     "holding several")
         ->required()
-        ->check(
-            [](const std::string& text) {
-                const std::string path = dataformats::SplitFigureReference(text).path;
-                std::error_code ignored;
-                return std::filesystem::is_regular_file(path, ignored)
-                           ? std::string()
-                           : "File does not exist: " + text;
-            },
-            "FILE");
+        ->check(ExistingFigureFile());
     cmd->add_flag("--json", *json,
                   "print one JSON object on stdout: an entry per file (per pole figure of a "
                   "file holding several, with its figure number) with its kind, layout, "

@@ -279,7 +279,7 @@ void AddPfCommand(CLI::App& app) {
         "--compare", opt->compare,
         "a measured pole figure of the same {hkl}: print the RP error of the recalculated one "
         "against it (mean relative deviation over cells above 0.9 of the normalised measured "
-        "figure)");
+        "figure); FILE#N compares with the N-th pole figure of a file holding several");
     AddThreadsOption(cmd, &opt->threads);
     AddEngineOption(cmd, &opt->engine, kRecalcEngineHelp);
     cmd->add_flag("--json", opt->json,

@@ -47,7 +47,8 @@ void RunRender(const RenderArgs& args) {
     }
     // The renderer detects the layout itself; this check only ends the
     // command before Qt starts when no layout matches.
-    const auto layout = dataformats::DetectLayout(args.input);
+    const auto layout =
+        dataformats::DetectLayout(dataformats::SplitFigureReference(args.input).path);
     if (!layout)
         quelta_cli::Fail("render: " + args.input + ": " + layout.error().Text());
 
@@ -82,9 +83,11 @@ void AddRenderCommand(CLI::App& app) {
         "render",
         "Draw a pole figure, ODF (sections), inverse pole figure or GBCD file as a picture; the "
         "format follows the output's extension: .png .bmp .jpg/.jpeg .svg .pdf");
-    cmd->add_option("INPUT", args->input, "data file to draw")
+    cmd->add_option("INPUT", args->input,
+                    "data file to draw; the pole figures of a file holding several go side by "
+                    "side, FILE#N draws only the N-th (from 1)")
         ->required()
-        ->check(CLI::ExistingFile);
+        ->check(quelta_cli::ExistingFigureFile());
     cmd->add_option("-o,--output", args->output, "picture to write (replaced only when complete)")
         ->required();
     cmd->add_option("--dpi", args->dpi, "resolution in dots per inch (default 300)")

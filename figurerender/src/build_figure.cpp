@@ -123,13 +123,19 @@ std::string IndexText(const std::string& description) {
     return {};
 }
 
-int BuildPoleFigures(const dataformats::FileLayout& layout, const std::string& input,
+// The pole figures of a file side by side, or only figure `only` (from 0;
+// -1: all of them).
+int BuildPoleFigures(const dataformats::FileLayout& layout, const std::string& input, int only,
                      Figure* figure, std::string* error) {
     auto count = layout.Count(input);
     if (!count)
         return ReadFailure(error, layout, input, count.error());
+    if (only >= *count || only < -1)
+        return Fail(error, "pole figure " + std::to_string(only + 1) + " asked for; " + input +
+                               " holds " + std::to_string(*count));
     const std::string name = QFileInfo(QString::fromStdString(input)).fileName().toStdString();
-    for (int k = 0; k < *count; ++k) {
+    const int first = only < 0 ? 0 : only, last = only < 0 ? *count - 1 : only;
+    for (int k = first; k <= last; ++k) {
         auto read = layout.Read(input, k);
         if (!read)
             return ReadFailure(error, layout, input, read.error());
@@ -147,7 +153,7 @@ int BuildPoleFigures(const dataformats::FileLayout& layout, const std::string& i
         if (!index.empty())
             plotkit::CopyText(rec.indexText, index);
         // Side by side when one file holds several pole figures.
-        rec.startX = 20 + k * 75;
+        rec.startX = 20 + (k - first) * 75;
         rec.startY = 20;
         pf->SetInfo(rec);
         figure->objects.push_back(std::move(pf));
@@ -388,8 +394,11 @@ std::string CheckLevelOptions(const Options& options) {
     return {};
 }
 
-int BuildFigure(const std::string& input, Family family, const Options& options, Figure* figure,
+int BuildFigure(const std::string& name, Family family, const Options& options, Figure* figure,
                 std::string* error) {
+    // "FILE#N": only the N-th pole figure of a file holding several.
+    const dataformats::FigureReference ref = dataformats::SplitFigureReference(name);
+    const std::string& input = ref.path;
     if (!figure)
         return Fail(error, "no figure");
     if (std::string why = CheckLevelOptions(options); !why.empty())
@@ -402,10 +411,13 @@ int BuildFigure(const std::string& input, Family family, const Options& options,
     if (layout == nullptr)
         return 0;
     family = FromFileFamily(layout->family);
+    if (ref.numbered && (family != Family::PoleFigure || ref.index < 0))
+        return Fail(error, name + ": FILE#N names the N-th pole figure (from 1) of a pole figure "
+                                  "file");
     int ok = 0;
     switch (family) {
     case Family::PoleFigure:
-        ok = BuildPoleFigures(*layout, input, figure, error);
+        ok = BuildPoleFigures(*layout, input, ref.numbered ? ref.index : -1, figure, error);
         break;
     case Family::ODF:
         ok = BuildODF(*layout, input, options, figure, error);

@@ -56,6 +56,8 @@ const COLORREF* ContourColours();
 int ScaleForDpi(int dpi);
 
 // Reads the file and builds its display objects; 0 with *error on failure.
+// The pole figures of a file holding several go side by side; "FILE#N"
+// (a path that does not exist as written) builds only the N-th (from 1).
 int BuildFigure(const std::string& input, Family family, const Options& options, Figure* figure,
                 std::string* error);
 
