@@ -431,3 +431,169 @@ TEST(DialogFilters, OneFilterForTheFamilyThenOnePerLayout) {
 }
 
 } // namespace
+
+// Several pole figures in one file, as instruments and older programs write
+// them. Each figure of the fixtures holds its own reflection, its own
+// values and its own measured range; `value(k, row)` is the raw value of
+// figure k in a ring.
+struct MultiFigureCase {
+    const char* name;
+    const char* file;
+    std::string text;
+    const char* key;
+    int count;
+    std::vector<const char*> descriptions; // of each figure
+    std::vector<int> lastMeasuredRow;      // of each figure; -1: no mask
+    double (*value)(int figure, int row);
+};
+
+double RingValue(int figure, int row) {
+    return 10.0 * (figure + 1) + row;
+}
+
+// popLA-style rings: per figure a title, a reflection line with its tilt
+// limit, 19 rings of four lines (the fourth with a 19th field), and a blank
+// line; CR LF line ends.
+std::string MultiRingFile() {
+    const char* hkl[] = {"(111)", "(200)", "(220)", "(311)"};
+    const char* tilt[] = {"80.0", "90.0", "70.0", "85.0"};
+    std::string text;
+    for (int k = 0; k < 4; ++k) {
+        text += "sample " + std::to_string(k + 1) + " pole figure\n";
+        text += std::string(hkl[k]) + "  5.0" + tilt[k] + "  5.0360.0 1 1 2-1 3  100    2\n";
+        for (int row = 0; row < 19; ++row)
+            for (int line = 0; line < 4; ++line) {
+                char field[8];
+                std::snprintf(field, sizeof field, "%4d", static_cast<int>(RingValue(k, row)));
+                text += " " + Repeat(18, field, "") + (line == 3 ? "   0" : "") + "\n";
+            }
+        text += "\n";
+    }
+    return dftest::ToCrLf(text);
+}
+
+double KeywordValue(int figure, int row) {
+    return figure == 0 ? 3.0 + row : 20.0 + row;
+}
+
+// Starred keywords on a 30 degree grid: two figures whose ring blocks
+// alternate, told apart by "*GROUP" (with `groups`) or by "*INDEX" alone.
+// Figure 1 ({111}) has rings at tilt 0 and 30, figure 2 ({200}) at 0, 30
+// and 60.
+std::string MultiKeywordFile(bool groups) {
+    std::string text = "*TYPE\t=  Raw\n*GROUP_COUNT\t=  2\n*LATT_CONS\t=  0, Cubic, x\n";
+    struct Block {
+        int figure, tilt;
+    };
+    for (Block b : {Block{0, 0}, Block{1, 0}, Block{0, 30}, Block{1, 30}, Block{1, 60}}) {
+        text += "*BEGIN\n";
+        if (groups)
+            text += "*GROUP\t\t=  " + std::to_string(b.figure) + "\n";
+        text += "*STEP\t\t=  30\n*PF_AANGLE\t=  " + std::to_string(90 - b.tilt) +
+                "\n*PF_BANGLE\t=  0\n*INDEX\t\t=  " + (b.figure == 0 ? "1, 1, 1" : "2, 0, 0") +
+                "\n*COUNT\t\t=  12\n";
+        const std::string v = std::to_string(static_cast<int>(KeywordValue(b.figure, b.tilt / 30)));
+        text += Repeat(12, v, ", ") + "\n*END\n";
+    }
+    return text;
+}
+
+TEST(FigureCount, MultiFigureFilesCountDescribeAndReadEachFigure) {
+    const MultiFigureCase cases[] = {
+        {"four-line rings",
+         "multi.epf",
+         MultiRingFile(),
+         "rings",
+         4,
+         {"Cubic, (1 1 1), 5.00, 19 x 72", "Cubic, (2 0 0), 5.00, 19 x 72",
+          "Cubic, (2 2 0), 5.00, 19 x 72", "Cubic, (3 1 1), 5.00, 19 x 72"},
+         {16, -1, 14, 17},
+         RingValue},
+        {"keyword groups",
+         "groups.txt",
+         MultiKeywordFile(true),
+         "keyword",
+         2,
+         {"Cubic, (1 1 1), 30.00, 4 x 13", "Cubic, (2 0 0), 30.00, 4 x 13"},
+         {1, 2},
+         KeywordValue},
+        {"keyword reflections",
+         "indices.txt",
+         MultiKeywordFile(false),
+         "keyword",
+         2,
+         {"Cubic, (1 1 1), 30.00, 4 x 13", "Cubic, (2 0 0), 30.00, 4 x 13"},
+         {1, 2},
+         KeywordValue},
+    };
+    TempDir dir;
+    for (const MultiFigureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write(dir.File(c.file), c.text);
+        FileProbe probe(path);
+        const FileLayout* layout = DetectLayout(probe, FileFamily::PoleFigure);
+        ASSERT_NE(layout, nullptr);
+        EXPECT_STREQ(layout->key, c.key);
+        auto count = layout->Count(path);
+        ASSERT_TRUE(count) << count.error().Text();
+        ASSERT_EQ(*count, c.count);
+        for (int k = 0; k < c.count; ++k) {
+            SCOPED_TRACE("figure " + std::to_string(k + 1));
+            auto data = layout->Read(path, k);
+            ASSERT_TRUE(data) << data.error().Text();
+            EXPECT_EQ(data->description.pf.description.rfind(c.descriptions[k], 0), 0u)
+                << data->description.pf.description;
+            const auto& g = data->grid2;
+            // The reader normalises: the ratio of two rings is the file's.
+            EXPECT_NEAR(g[1][4] / g[0][7], c.value(k, 1) / c.value(k, 0), 1e-9);
+            // A ring only another figure holds stays empty.
+            if (c.lastMeasuredRow[k] == 1)
+                EXPECT_EQ(g[2][4], 0.0);
+            else
+                EXPECT_NEAR(g[2][4] / g[1][7], c.value(k, 2) / c.value(k, 1), 1e-9);
+            int last = -1;
+            if (!data->measured.empty())
+                for (int i = 0; i < data->measured.alphaCount(); ++i)
+                    if (data->measured[i][0])
+                        last = i;
+            EXPECT_EQ(last, c.lastMeasuredRow[k]);
+        }
+        auto beyond = layout->Read(path, c.count);
+        ASSERT_FALSE(beyond);
+        EXPECT_EQ(beyond.error().Text(), "figure " + std::to_string(c.count + 1) +
+                                             " asked for; the file holds " +
+                                             std::to_string(c.count));
+    }
+}
+
+// "FILE#N" names figure N of a file; a name that exists as written is
+// never split.
+TEST(FigureReference, SplitsOnlyNamesThatDoNotExist) {
+    TempDir dir;
+    const std::string hashed = Write(dir.File("odd#2.epf"), "x");
+    const std::string real = Write(dir.File("real.epf"), "x");
+    const std::string hashedExact = Write(dir.File("exact#3"), "x");
+    struct Row {
+        std::string text, path;
+        int index;
+        bool numbered;
+    };
+    const Row rows[] = {
+        {real, real, 0, false},
+        {real + "#2", real, 1, true},
+        {real + "#12", real, 11, true},
+        {real + "#0", real, -1, true},
+        {hashed, hashed, 0, false},
+        {hashedExact, hashedExact, 0, false},
+        {real + "#", real + "#", 0, false},
+        {real + "#2a", real + "#2a", 0, false},
+        {real + "#-1", real + "#-1", 0, false},
+        {"#3", "#3", 0, false},
+    };
+    for (const Row& r : rows) {
+        const FigureReference ref = SplitFigureReference(r.text);
+        EXPECT_EQ(ref.path, r.path) << r.text;
+        EXPECT_EQ(ref.index, r.index) << r.text;
+        EXPECT_EQ(ref.numbered, r.numbered) << r.text;
+    }
+}
