@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "cli_runner.h"
 #include "dataformats/dataformats.h"
+#include "dataformats/file_layouts.h"
 #include "orimath/grid.h"
 #include "test_files.h"
 
@@ -250,6 +253,109 @@ TEST(CliFilesTest, RealInstrumentFilesNeverCrash) {
         EXPECT_EQ(run.exitCode, 0) << c.file << "\n" << run.err;
         EXPECT_GE(GetODFFileType(out), 0) << c.file;
     }
+}
+
+// The three sample pole figures as one file of four-line rings (the layout
+// of several figures one after another), values in hundredths.
+std::string SamplesAsOneRingFile() {
+    std::string text;
+    const char* names[] = {"rolling_111.HPF", "rolling_200.HPF", "rolling_220.HPF"};
+    const char* hkl[] = {"(111)", "(200)", "(220)"};
+    for (int k = 0; k < 3; ++k) {
+        auto data = dataformats::ReadAnyFile(Sample(names[k]));
+        if (!data || data->grid2.alphaCount() != 19)
+            return {};
+        text += std::string("sample ") + names[k] + "\r\n" + hkl[k] +
+                "  5.0 90.0  5.0360.0 1 1 2-1 3  100    2\r\n";
+        for (int row = 0; row < 19; ++row)
+            for (int line = 0; line < 4; ++line) {
+                text += ' ';
+                for (int f = 0; f < 18; ++f) {
+                    char field[8];
+                    std::snprintf(
+                        field, sizeof field, "%4d",
+                        static_cast<int>(std::lround(100 * data->grid2[row][18 * line + f])));
+                    text += field;
+                }
+                text += "\r\n";
+            }
+        text += "\r\n";
+    }
+    return text;
+}
+
+// Width of a PNG picture (from its header); 0 when it is not one.
+int PngWidth(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char h[24] = {};
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h) || h[1] != 'P')
+        return 0;
+    return (h[16] << 24) | (h[17] << 16) | (h[18] << 8) | h[19];
+}
+
+// A file of several pole figures: info describes each, odf --pf and pf
+// --compare take one by its number, render draws them side by side.
+TEST(CliFilesTest, MultiFigureFilesAreUsedFigureByFigure) {
+    calctest::ScratchDir dir("cli-multi");
+    const std::string text = SamplesAsOneRingFile();
+    ASSERT_FALSE(text.empty());
+    const std::string file = dir.Path("rolling.epf");
+    calctest::WriteText(file, text);
+
+    calctest::CliRun run = RunCli({"info", file});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    std::size_t blocks = 0;
+    for (std::size_t at = run.out.find("kind: pole figure"); at != std::string::npos;
+         at = run.out.find("kind: pole figure", at + 1))
+        ++blocks;
+    EXPECT_EQ(blocks, 3u) << run.out;
+    for (const char* line : {"pole figures in file: 3", "rolling.epf#2\n  kind: pole figure",
+                             "hkl: (2 0 0)", "Cubic, (2 2 0), 5.00, 19 x 72"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+    run = RunCli({"info", file + "#3"});
+    EXPECT_EQ(run.out.find("hkl: (1 1 1)"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("hkl: (2 2 0)"), std::string::npos) << run.out;
+
+    // Refused before any calculation: a figure the file does not hold.
+    const std::string odf = dir.Path("multi.HODF");
+    run = RunCli({"odf", "--pf", file + "#4", "1", "1", "1", "-o", odf});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("pole figure 4 asked for, the file holds 3"), std::string::npos)
+        << run.err;
+
+    run = RunCli({"odf",  "-s",        "-n", "-o", odf, "--pf", file + "#1", "1", "1", "1",
+                  "--pf", file + "#2", "2",  "0",  "0", "--pf", file + "#3", "2", "2", "0"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err.find("warning"), std::string::npos) << run.err;
+    // The classic engine gives 2.7 to 4.7 % on the samples themselves.
+    run = RunCli(
+        {"pf", odf, "--hkl", "2", "0", "0", "-o", dir.Path("r200.HPF"), "--compare", file + "#2"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    double rp = NAN;
+    const std::size_t at = run.out.find("RP error against");
+    ASSERT_NE(at, std::string::npos) << run.out;
+    std::sscanf(run.out.c_str() + run.out.find(": ", at) + 2, "%lf", &rp);
+    EXPECT_LT(rp, 6.0) << run.out;
+
+    // Indices other than the file's are used, with a warning.
+    run = RunCli({"odf", "-s", "--max-loops", "1", "-o", odf, "--pf", file + "#2", "1", "1", "1"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("the file gives the indices (2 0 0); using 1 1 1 as given"),
+              std::string::npos)
+        << run.err;
+
+    run = RunCli({"info", "--json", file});
+    ASSERT_EQ(run.exitCode, 0);
+    for (const char* piece : {"\"figure\":3", "\"figuresInFile\":3", "\"hkl\":[2,2,0]"})
+        EXPECT_NE(run.out.find(piece), std::string::npos) << piece << "\n" << run.out;
+
+    if (RunCli({"--help"}).out.find("  render") == std::string::npos)
+        return; // built without the drawing layer
+    const std::string all = dir.Path("all.png"), one = dir.Path("one.png");
+    ASSERT_EQ(RunCli({"render", file, "-o", all, "--dpi", "40"}).exitCode, 0);
+    ASSERT_EQ(RunCli({"render", file + "#2", "-o", one, "--dpi", "40"}).exitCode, 0);
+    EXPECT_GT(PngWidth(all), 2 * PngWidth(one));
+    EXPECT_GT(PngWidth(one), 0);
 }
 
 } // namespace
