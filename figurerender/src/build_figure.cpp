@@ -12,6 +12,7 @@
 #include "figurerender/figure_render.h"
 #include "level_legend.h"
 #include "orimath/constants.h"
+#include "orimath/ranges.h"
 #include "orimath/symmetry.h"
 #include "plotkit/plotkit.h"
 
@@ -143,6 +144,18 @@ int BuildPoleFigures(const dataformats::FileLayout& layout, const std::string& i
         auto& grid = read->grid2;
         if (grid.alphaCount() < 2 || grid.betaCount() < 2 || !(info.resolution > 0))
             return Fail(error, "pole figure grid too small in " + input);
+        // Figures that share one legend share one scale: each is drawn in
+        // multiples of a random distribution over the cells it measured
+        // (instruments write raw counts of very different heights).
+        if (*count > 1) {
+            const auto& measured = read->measured;
+            if (measured.extent() == grid.extent())
+                for (int i = 0; i < grid.alphaCount(); ++i)
+                    for (int j = 0; j < grid.betaCount(); ++j)
+                        if (!measured[i][j])
+                            grid[i][j] = 0.0;
+            NormalizPF(grid.Tree(), info.resolution);
+        }
         auto pf = std::make_unique<CPFStructure>(name);
         auto data = std::make_unique<double[][73]>(19);
         ResampleTo5Degree(grid.Tree(), grid.alphaCount(), grid.betaCount(), info.resolution,
