@@ -6,6 +6,7 @@
 
 #include "calcjobs/measured_cells.h"
 #include "calcjobs/rp_error.h"
+#include "test_files.h"
 
 namespace {
 
@@ -67,6 +68,54 @@ TEST(ZeroRuns, RpErrorCountsOnlyMeasuredCells) {
     EXPECT_TRUE(calcjobs::ParseUnmeasuredRule("zero-runs", &rule));
     EXPECT_EQ(rule, calcjobs::UnmeasuredRule::kZeroRuns);
     EXPECT_FALSE(calcjobs::ParseUnmeasuredRule("zeros", &rule));
+}
+
+// "FILE#N": the measured cells are those of figure N, under its own tilt
+// limit and, with the zero-run rule, its own zeros.
+TEST(MeasuredCells, FollowTheFigureNamed) {
+    std::string text;
+    for (int k = 0; k < 2; ++k) {
+        text += "figure " + std::to_string(k + 1) + "\n(100)  5.0" + (k == 0 ? " 80.0" : " 60.0") +
+                "  5.0360.0\n";
+        for (int row = 0; row < 19; ++row)
+            for (int line = 0; line < 4; ++line) {
+                text += ' ';
+                for (int f = 0; f < 18; ++f)
+                    // Figure 2: azimuths 0 to 15 of ring 5 are zero.
+                    text += k == 1 && row == 5 && line == 0 && f < 4 ? "   0" : "  50";
+                text += '\n';
+            }
+    }
+    calctest::ScratchDir dir("measured-figure");
+    const std::string file = dir.Path("two.epf");
+    calctest::WriteText(file, text);
+    struct Row {
+        std::string name;
+        calcjobs::UnmeasuredRule rule;
+        int lastRow;
+        long long cells;
+    };
+    const Row rows[] = {
+        {file, calcjobs::UnmeasuredRule::kZeroRuns, 16, 17 * 73},
+        {file + "#1", calcjobs::UnmeasuredRule::kZeroRuns, 16, 17 * 73},
+        {file + "#2", calcjobs::UnmeasuredRule::kNone, 12, 13 * 73},
+        {file + "#2", calcjobs::UnmeasuredRule::kZeroRuns, 12, 13 * 73 - 5}, // with beta 360
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        calcjobs::MeasuredPoleFigure pf;
+        ASSERT_TRUE(calcjobs::ReadMeasuredPoleFigure(r.name, r.rule, &pf));
+        ASSERT_EQ(pf.measured.extent(), pf.values.extent());
+        int last = -1;
+        for (int i = 0; i < pf.measured.alphaCount(); ++i)
+            if (pf.measured[i][40])
+                last = i;
+        EXPECT_EQ(last, r.lastRow);
+        EXPECT_EQ(pf.MeasuredCount(), r.cells);
+    }
+    calcjobs::MeasuredPoleFigure none;
+    EXPECT_FALSE(
+        calcjobs::ReadMeasuredPoleFigure(file + "#3", calcjobs::UnmeasuredRule::kNone, &none));
 }
 
 } // namespace

@@ -459,7 +459,8 @@ std::string MultiRingFile() {
     const char* tilt[] = {"80.0", "90.0", "70.0", "85.0"};
     std::string text;
     for (int k = 0; k < 4; ++k) {
-        text += "sample " + std::to_string(k + 1) + " pole figure\n";
+        // Titles are free text, short ones too.
+        text += k == 2 ? "Al 3\n" : "sample " + std::to_string(k + 1) + " pole figure\n";
         text += std::string(hkl[k]) + "  5.0" + tilt[k] + "  5.0360.0 1 1 2-1 3  100    2\n";
         for (int row = 0; row < 19; ++row)
             for (int line = 0; line < 4; ++line) {

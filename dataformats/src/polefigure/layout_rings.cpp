@@ -5,9 +5,9 @@
 // rim rings); rings beyond the 19 of the grid are not read.
 //
 // A file may hold several pole figures one after another, each a title
-// line, a reflection line and its rings; blank or short lines may separate
-// them. A line holding anything but numbers ends the rings of a figure and
-// is the title of the next.
+// line, a reflection line and its rings; blank lines may separate them. A
+// line holding anything but numbers (short or long) ends the rings of a
+// figure and is the title of the next.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -54,10 +54,15 @@ std::vector<RingFigure> FindFigures(TextStream& text) {
         const std::size_t at = text.Position();
         if (!text.GetLineCut(&line))
             break;
-        if (line.size() <= kDataLineMin)
+        if (IsNumberLine(line)) {
+            // Short lines (blank ones among them) are not data.
+            if (line.size() > kDataLineMin)
+                figure.data.push_back(at);
             continue;
-        if (IsNumberLine(line) || figure.data.empty()) {
-            figure.data.push_back(at);
+        }
+        if (figure.data.empty()) {
+            if (line.size() > kDataLineMin)
+                figure.data.push_back(at); // a damaged first ring is still read
             continue;
         }
         // A title: the next figure starts, its reflection line follows.
