@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "cli_runner.h"
 #include "dataformats/file_layouts.h"
@@ -81,8 +82,8 @@ const RoadCase kRoad[] = {
     // 12.3 %, maximum 6.3.
     {"Rigaku_xrd_111.asc", "cubic", "2.5", {"1", "1", "1"}, "none", 20, 50},
     // Rings 75 to 90 degrees zero over half the azimuths, header tilt limit
-    // 80 degrees. Measured 36.4 %, maximum 7.6 (2463 % and 4450 before the
-    // unmeasured cells were left out).
+    // 80 degrees. Measured 36.35 %, maximum 7.61 (2463 % and 4450 before the
+    // unmeasured cells were left out); see PartlyZeroRingsAreLeftOutOfTheFit.
     {"popla_108.epf", "cubic", "5", {"1", "0", "0"}, "zero-runs", 40, 50},
 };
 
@@ -148,9 +149,61 @@ TEST(RealWorldRoad, PartlyZeroRingsAreLeftOutOfTheFit) {
     run = RunCli({"pf", odf, "--hkl", "1", "0", "0", "-o", pf, "--compare", input, "--unmeasured",
                   "zero-runs"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    // Measured 36.4 % and 7.6.
+    // Measured 36.35 % and 7.61 with the classic engine the command runs at
+    // 5 degrees (28.6 % and 15.8 with --engine arbitrary). What is left is
+    // in the data, not the fit:
+    // - The centre ring (the mean of its 72 counts, 443 to 1244) is half its
+    //   neighbour's (0.98 against 1.96 normalised); the fit gives it about
+    //   2.4, and its 73 grid cells add 13 points. Counted as one cell the RP
+    //   would be 25.7 %; left out of fit and comparison, 25.5 % (22.8 %
+    //   arbitrary).
+    // - The counts are not corrected for defocusing: they stay near 1.9
+    //   times the mean out to 30 degrees and fall to 0.25 at 80. The three
+    //   {100} poles of an orientation are orthogonal, so any cubic ODF gives
+    //   a mean of 3 cos^2(alpha) - 1 of zero over the {100} figure; for the
+    //   measured cells to meet it, the unmeasured rim would need 2.9 times
+    //   the mean intensity of the measured ones, beside measured rings of
+    //   0.25. The recalculated figure lies low at 15-35 degrees and high at
+    //   55-80 degrees for this reason.
     EXPECT_LT(ParseRp(run.out), 40.0) << run.out;
     EXPECT_LT(OdfMax(odf), 50.0);
+}
+
+// The four pole figures of one real file used together, each picked by its
+// number. The file gives no reflections: its 2-theta values (31.0, 34.4,
+// 36.45, 47.8 degrees) fit the 10.0, 00.2, 10.1 and 10.2 reflections of a
+// hexagonal phase with a = 3.25 and c = 5.207 (zinc oxide under copper
+// radiation), which is what is assumed here. Measured RP 47.5, 16.1, 25.7
+// and 24.0 %, ODF maximum 5.7 (raw counts, rings to 80 degrees); the bounds
+// catch a figure read from the wrong block or a fit that collapses.
+TEST(RealWorldRoad, FiguresOfAMultiFigureFileTogether) {
+    const std::string input = (RealPoleFigures() / "bruker.UXD").string();
+    if (!std::filesystem::exists(input))
+        GTEST_SKIP() << "no real-world file " << input;
+    calctest::ScratchDir dir("realworld-multi");
+    const std::string odf = dir.Path("multi.HODF");
+    const char* hkl[4][3] = {{"1", "0", "0"}, {"0", "0", "2"}, {"1", "0", "1"}, {"1", "0", "2"}};
+    const double maxRp[4] = {60, 25, 35, 35};
+    std::vector<std::string> args = {"odf",   "-n", "-c", "hexagonal", "--lattice", "3.25", "3.25",
+                                     "5.207", "90", "90", "120",       "-o",        odf};
+    for (int k = 0; k < 4; ++k)
+        args.insert(args.end(),
+                    {"--pf", input + "#" + std::to_string(k + 1), hkl[k][0], hkl[k][1], hkl[k][2]});
+    calctest::CliRun run = RunCli(args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const double odfMax = OdfMax(odf);
+    EXPECT_TRUE(std::isfinite(odfMax));
+    EXPECT_LT(odfMax, 50.0);
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k + 1);
+        run = RunCli({"pf", odf, "--hkl", hkl[k][0], hkl[k][1], hkl[k][2], "-o",
+                      dir.Path("multi.HPF"), "--compare", input + "#" + std::to_string(k + 1)});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const double rp = ParseRp(run.out);
+        std::printf("bruker.UXD#%d: RP %.2f %%\n", k + 1, rp);
+        EXPECT_TRUE(std::isfinite(rp)) << run.out;
+        EXPECT_LT(rp, maxRp[k]);
+    }
 }
 
 } // namespace
