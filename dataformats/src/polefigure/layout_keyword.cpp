@@ -8,7 +8,9 @@
 // comes; a file whose blocks all share them holds one.
 #include <array>
 #include <cmath>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/text_util.h"
@@ -95,24 +97,20 @@ class FigureTracker {
     // The figure of the block a "*COUNT" line opens (a new number for a
     // group and reflection not met before).
     int Block() {
-        for (std::size_t i = 0; i < keys_.size(); ++i)
-            if (keys_[i].group == group_ && keys_[i].hkl == hkl_)
-                return static_cast<int>(i);
-        keys_.push_back({group_, hkl_});
-        return static_cast<int>(keys_.size()) - 1;
+        const Key key{group_, hkl_};
+        auto [at, added] = keys_.try_emplace(key, static_cast<int>(keys_.size()));
+        return at->second;
     }
     // Figures met so far (a file without blocks holds one, empty).
     int Count() const { return std::max(1, static_cast<int>(keys_.size())); }
     const Reflection& CurrentReflection() const { return hkl_; }
 
   private:
-    struct Key {
-        int group;
-        Reflection hkl;
-    };
+    // A group number and reflection.
+    using Key = std::pair<int, Reflection>;
     int group_ = 0;
     Reflection hkl_{1, 1, 1};
-    std::vector<Key> keys_;
+    std::map<Key, int> keys_; // figure number of each key
 };
 
 } // namespace
