@@ -93,6 +93,13 @@ void PoleFigure(const uint8_t* data, std::size_t size) {
         double** tree = Open_UXD_PF(path, i, &info, &nA, &nB);
         orimath::AdoptTree(tree, {.alpha = nA, .beta = nB});
     }
+    // The other layouts that hold several figures, figure by figure.
+    for (const char* key : {"rings", "keyword"}) {
+        const dataformats::FileLayout* layout = dataformats::FindLayout(key);
+        auto figures = layout->Count(paths[0]);
+        for (int i = 0; figures && i < *figures && i < 3; ++i)
+            layout->Read(paths[0], i);
+    }
 }
 
 void ODF(const uint8_t* data, std::size_t size) {
