@@ -29,8 +29,8 @@ bool IsFiveDegrees(double res) {
 // Reads the input in its layout; ends the command with `failure` and the
 // reason when it does not read.
 dataformats::FileData ReadInput(const dataformats::FileLayout& layout, const std::string& input,
-                                const std::string& failure) {
-    auto data = layout.Read(input);
+                                const std::string& failure, int figure = 0) {
+    auto data = layout.Read(input, figure);
     if (!data)
         Fail(failure + ": " + data.error().Text());
     return std::move(*data);
@@ -43,12 +43,15 @@ void Write(const dataformats::FileLayout* layout, const std::string& output,
         Fail("Can not save file");
 }
 
-void ConvertPoleFigure(const ConvertOptions& opt, const dataformats::FileLayout& layout) {
+// Converts the pole figure `ref` names (its first figure, or figure N of
+// "FILE#N").
+void ConvertPoleFigure(const ConvertOptions& opt, const dataformats::FigureReference& ref,
+                       const dataformats::FileLayout& layout) {
     const std::string ext = UpperExtension(opt.output);
     if (ext != "HPF" && ext != "TPF")
         Fail("A pole figure can be converted to .HPF or .TPF only, not ." + ext, kExitUsage);
     dataformats::FileData data =
-        ReadInput(layout, opt.input, "Can not read pole figure file " + opt.input);
+        ReadInput(layout, ref.path, "Can not read pole figure file " + opt.input, ref.index);
     PFFileInfo& info = data.description.pf;
     if (ext == "HPF") {
         // The description line is carried over as it stands.
@@ -113,13 +116,16 @@ namespace {
 void RunConvert(const ConvertOptions& opt) {
     if (!OutputFolderWritable(opt.output))
         Fail("Cannot write file " + opt.output);
-    auto layout = dataformats::DetectLayout(opt.input);
+    const dataformats::FigureReference ref = dataformats::SplitFigureReference(opt.input);
+    auto layout = dataformats::DetectLayout(ref.path);
     if (!layout)
         Fail("Not a pole figure or ODF file the suite reads: " + opt.input + " (" +
              layout.error().Text() + ")");
+    if (ref.numbered && (*layout)->family != dataformats::FileFamily::PoleFigure)
+        Fail("FILE#N names the N-th pole figure of a pole figure file: " + opt.input, kExitUsage);
     switch ((*layout)->family) {
     case dataformats::FileFamily::PoleFigure:
-        ConvertPoleFigure(opt, **layout);
+        ConvertPoleFigure(opt, ref, **layout);
         break;
     case dataformats::FileFamily::ODF:
         ConvertODF(opt, **layout);
@@ -141,9 +147,11 @@ void AddConvertCommand(CLI::App& app) {
                                       "readable layout to HODF, TODF or TTO (the last two 5 "
                                       "degrees only). The output layout follows the "
                                       "output file's extension.");
-    cmd->add_option("input", opt->input, "pole figure or ODF file")
+    cmd->add_option("input", opt->input,
+                    "pole figure or ODF file; FILE#N converts the N-th pole figure of a file "
+                    "holding several (the first without)")
         ->required()
-        ->check(CLI::ExistingFile);
+        ->check(ExistingFigureFile());
     cmd->add_option("output", opt->output, "output file: .HPF, .TPF, .HODF, .TODF or .TTO")
         ->required();
     cmd->add_option("--generation", opt->generation, "HODF text generation to write (1 or 2)")

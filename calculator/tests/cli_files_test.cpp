@@ -293,8 +293,9 @@ int PngWidth(const std::string& path) {
     return (h[16] << 24) | (h[17] << 16) | (h[18] << 8) | h[19];
 }
 
-// A file of several pole figures: info describes each, odf --pf and pf
-// --compare take one by its number, render draws them side by side.
+// A file of several pole figures: info describes each, odf --pf, pf
+// --compare and convert take one by its number, render draws them side by
+// side.
 TEST(CliFilesTest, MultiFigureFilesAreUsedFigureByFigure) {
     calctest::ScratchDir dir("cli-multi");
     const std::string text = SamplesAsOneRingFile();
@@ -343,6 +344,10 @@ TEST(CliFilesTest, MultiFigureFilesAreUsedFigureByFigure) {
     EXPECT_NE(run.err.find("the file gives the indices (2 0 0); using 1 1 1 as given"),
               std::string::npos)
         << run.err;
+
+    const std::string third = dir.Path("third.HPF");
+    ASSERT_EQ(RunCli({"convert", file + "#3", third}).exitCode, 0);
+    EXPECT_NE(calctest::ReadText(third).find("Cubic, (2 2 0)"), std::string::npos);
 
     run = RunCli({"info", "--json", file});
     ASSERT_EQ(run.exitCode, 0);
