@@ -153,10 +153,13 @@ TEST(RealWorldRoad, PartlyZeroRingsAreLeftOutOfTheFit) {
     // 5 degrees (28.6 % and 15.8 with --engine arbitrary). What is left is
     // in the data, not the fit:
     // - The centre ring (the mean of its 72 counts, 443 to 1244) is half its
-    //   neighbour's (0.98 against 1.96 normalised); the fit gives it about
-    //   2.4, and its 73 grid cells add 13 points. Counted as one cell the RP
-    //   would be 25.7 %; left out of fit and comparison, 25.5 % (22.8 %
-    //   arbitrary).
+    //   neighbour's (0.98 against 1.96 normalised). The iterations follow
+    //   it; the smoothing that ends every fit of incomplete figures (each
+    //   cell 0.1 of itself and 0.9 of its 26 neighbours) lifts it to about
+    //   2.4, and its 73 grid cells then add 13 points. Without that
+    //   smoothing the RP is 30.1 % (ODF maximum 45.8; arbitrary engine
+    //   22.0 %, maximum 98.6). Counted as one cell the centre would leave
+    //   25.7 %; left out of fit and comparison, 25.5 % (22.8 % arbitrary).
     // - The counts are not corrected for defocusing: they stay near 1.9
     //   times the mean out to 30 degrees and fall to 0.25 at 80. The three
     //   {100} poles of an orientation are orthogonal, so any cubic ODF gives
