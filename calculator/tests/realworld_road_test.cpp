@@ -74,7 +74,9 @@ struct RoadCase {
 const RoadCase kRoad[] = {
     // Four figures in one file; the first is read. Reflection and phase are
     // not in the file: {111} of a cubic phase, as the users of the sample
-    // take it. Measured RP 47.8 %, ODF maximum 12.6.
+    // take it (FiguresOfAMultiFigureFileTogether uses all four as the
+    // hexagonal phase their 2-theta values suggest). Measured RP 47.8 %,
+    // ODF maximum 12.6.
     {"bruker.UXD", "cubic", "5", {"1", "1", "1"}, "none", 60, 50},
     // Hexagonal zinc (0 0 2), rings to 75 degrees. Measured 3.3 %, maximum 2.2.
     {"ZnCuTi_Wal_50_5x5_PF_002_R.UXD", "hexagonal", "5", {"0", "0", "2"}, "none", 10, 50},
@@ -173,20 +175,22 @@ TEST(RealWorldRoad, PartlyZeroRingsAreLeftOutOfTheFit) {
 }
 
 // The four pole figures of one real file used together, each picked by its
-// number. The file gives no reflections: its 2-theta values (31.0, 34.4,
-// 36.45, 47.8 degrees) fit the 10.0, 00.2, 10.1 and 10.2 reflections of a
-// hexagonal phase with a = 3.25 and c = 5.207 (zinc oxide under copper
-// radiation), which is what is assumed here. Measured RP 47.5, 16.1, 25.7
-// and 24.0 %, ODF maximum 5.7 (raw counts, rings to 80 degrees); the bounds
-// catch a figure read from the wrong block or a fit that collapses.
+// number. The file gives no reflections, only its 2-theta values (34.4,
+// 36.45, 31.0 and 47.8 degrees, in file order, as info shows them); they fit
+// the 00.2, 10.1, 10.0 and 10.2 reflections of a hexagonal phase with
+// a = 3.25 and c = 5.207 (zinc oxide under copper radiation), which is what
+// is assumed here, and the 00.2 figure has the central peak of a c-axis
+// texture. Measured RP 22.0, 14.4, 28.6 and 21.8 %, ODF maximum 6.1 (raw
+// counts, rings to 80 degrees); the 00.2 figure alone fits to 5.8 %. The
+// bounds catch a figure read from the wrong block or a fit that collapses.
 TEST(RealWorldRoad, FiguresOfAMultiFigureFileTogether) {
     const std::string input = (RealPoleFigures() / "bruker.UXD").string();
     if (!std::filesystem::exists(input))
         GTEST_SKIP() << "no real-world file " << input;
     calctest::ScratchDir dir("realworld-multi");
     const std::string odf = dir.Path("multi.HODF");
-    const char* hkl[4][3] = {{"1", "0", "0"}, {"0", "0", "2"}, {"1", "0", "1"}, {"1", "0", "2"}};
-    const double maxRp[4] = {60, 25, 35, 35};
+    const char* hkl[4][3] = {{"0", "0", "2"}, {"1", "0", "1"}, {"1", "0", "0"}, {"1", "0", "2"}};
+    const double maxRp[4] = {32, 25, 40, 32};
     std::vector<std::string> args = {"odf",   "-n", "-c", "hexagonal", "--lattice", "3.25", "3.25",
                                      "5.207", "90", "90", "120",       "-o",        odf};
     for (int k = 0; k < 4; ++k)

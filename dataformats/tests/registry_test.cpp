@@ -297,6 +297,9 @@ TEST(FigureCount, SingleFigureLayoutsHoldOneAndUxdRangesHoldEach) {
         ASSERT_TRUE(data) << data.error().Text();
         EXPECT_EQ(data->grid2.alphaCount(), 4);
         EXPECT_EQ(data->grid2[1][2], 10.0 * (k + 1) + 30);
+        // The figures are told apart by their 2-theta, named in the comment.
+        const std::string& d = data->description.pf.description;
+        EXPECT_EQ(d.substr(d.rfind(", ")), k == 0 ? ", 2theta 10.00" : ", 2theta 20.00") << d;
     }
     auto third = layout->Read(path, 2);
     ASSERT_FALSE(third);

@@ -209,7 +209,7 @@ int CountUXD(TextStream& text) {
 
 int InfoUXD(TextStream& text, int index, PFFileInfo* info) {
     int m = CountCountsLines(text);
-    double res = 0;
+    double res = 0, twoTheta = 0;
     if (m > 0) {
         // One ring gives no tilt step: such a file is rejected.
         if (m < 2)
@@ -223,6 +223,7 @@ int InfoUXD(TextStream& text, int index, PFFileInfo* info) {
         if (f == nullptr)
             return 0;
         res = f->step;
+        twoTheta = f->twoTheta;
     }
     if (!IsUsableResolution(res))
         return text.FailAtLine(1, "the tilt step of " + std::to_string(m) +
@@ -231,6 +232,13 @@ int InfoUXD(TextStream& text, int index, PFFileInfo* info) {
     Get_AB_Range_In_Full_PF_Space(&nA, &nB, res);
     info->resolution = res;
     info->description = UnknownDescription("(1 1 1)", res, nA, nB);
+    // The range variant names no reflection but its 2-theta, which tells
+    // the figures of a file apart: it goes into the comment field.
+    if (twoTheta > 0 && info->description.size() > 7) {
+        char comment[48];
+        std::snprintf(comment, sizeof comment, "2theta %.2f", twoTheta);
+        info->description.replace(info->description.size() - 7, 7, comment);
+    }
     return 1;
 }
 
