@@ -570,6 +570,25 @@ TEST(FigureCount, MultiFigureFilesCountDescribeAndReadEachFigure) {
     }
 }
 
+// Group numbers that count the rings of one reflection (one block each) do
+// not make figures.
+TEST(FigureCount, KeywordGroupsOfOneRingEachAreOneFigure) {
+    std::string text = "*LATT_CONS\t=  0, Cubic, x\n";
+    for (int g = 0; g < 3; ++g)
+        text += "*BEGIN\n*GROUP\t\t=  " + std::to_string(g) +
+                "\n*STEP\t\t=  30\n*PF_AANGLE\t=  " + std::to_string(90 - 30 * g) +
+                "\n*PF_BANGLE\t=  0\n*INDEX\t\t=  1, 1, 1\n" + "*COUNT\t\t=  12\n" +
+                Repeat(12, "4", ", ") + "\n*END\n";
+    TempDir dir;
+    const std::string path = Write(dir.File("rings.txt"), text);
+    const FileLayout* layout = FindLayout("keyword");
+    ASSERT_EQ(*layout->Count(path), 1);
+    auto data = layout->Read(path);
+    ASSERT_TRUE(data) << data.error().Text();
+    EXPECT_GT(data->grid2[2][5], 0.0);
+    EXPECT_EQ(data->grid2[2][5], data->grid2[1][5]);
+}
+
 // "FILE#N" names figure N of a file; a name that exists as written is
 // never split.
 TEST(FigureReference, SplitsOnlyNamesThatDoNotExist) {

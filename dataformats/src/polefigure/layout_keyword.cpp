@@ -6,6 +6,7 @@
 // "*GROUP" number and their "*INDEX" reflection (the last of each seen
 // before the block). Figures are numbered in the order their first block
 // comes; a file whose blocks all share them holds one.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -79,18 +80,31 @@ bool IsCountLine(std::string_view line) {
 class FigureTracker {
   public:
     // The reflection of blocks before any "*INDEX" line is the file's first.
+    // Group numbers that each hold one ring block are taken for a numbering
+    // of the rings of one figure, not for figures.
     explicit FigureTracker(TextStream& text) {
         text.Rewind();
         std::string_view line;
-        while (text.GetLine(&line, 1024))
-            if (Contains(line, "*INDEX") && ParseIndexLine(line, &hkl_))
-                break;
+        Reflection first{1, 1, 1};
+        bool haveFirst = false;
+        std::map<Key, int> blocks;
+        while (text.GetLine(&line, 1024)) {
+            if (!haveFirst && Contains(line, "*INDEX"))
+                haveFirst = ParseIndexLine(line, &first);
+            See(line);
+            if (IsCountLine(line))
+                ++blocks[Key{group_, hkl_}];
+        }
+        useGroups_ = blocks.size() < 2 || std::any_of(blocks.begin(), blocks.end(),
+                                                      [](const auto& b) { return b.second > 1; });
+        group_ = 0;
+        hkl_ = first;
         text.Rewind();
     }
     void See(std::string_view line) {
         int group = 0;
         if (IsKeywordLine(line, "*GROUP") && ParseIntPrefix(AfterEquals(line), &group) != 0)
-            group_ = group;
+            group_ = useGroups_ ? group : 0;
         else if (Contains(line, "*INDEX"))
             ParseIndexLine(line, &hkl_);
     }
@@ -110,6 +124,7 @@ class FigureTracker {
     using Key = std::pair<int, Reflection>;
     int group_ = 0;
     Reflection hkl_{1, 1, 1};
+    bool useGroups_ = true;
     std::map<Key, int> keys_; // figure number of each key
 };
 
