@@ -469,7 +469,9 @@ std::string MultiRingFile() {
             for (int line = 0; line < 4; ++line) {
                 char field[8];
                 std::snprintf(field, sizeof field, "%4d", static_cast<int>(RingValue(k, row)));
-                text += " " + Repeat(18, field, "") + (line == 3 ? "   0" : "") + "\n";
+                // A count too large for its field is written as asterisks.
+                const std::string last = row == 10 && line == 2 ? "****" : field;
+                text += " " + Repeat(17, field, "") + last + (line == 3 ? "   0" : "") + "\n";
             }
         text += "\n";
     }

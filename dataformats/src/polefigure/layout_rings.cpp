@@ -22,11 +22,13 @@ namespace {
 
 constexpr std::size_t kDataLineMin = 10; // lines longer than this are data
 
-// Data lines hold numbers only: digits, blanks, signs and decimal points.
+// Data lines hold numbers only: digits, blanks, signs and decimal points,
+// and the asterisks a four-character field is filled with when its count
+// does not fit (read as 0).
 bool IsNumberLine(std::string_view line) {
     return std::all_of(line.begin(), line.end(), [](char c) {
         return std::isdigit(static_cast<unsigned char>(c)) || c == ' ' || c == '\t' || c == '-' ||
-               c == '+' || c == '.';
+               c == '+' || c == '.' || c == '*';
     });
 }
 
