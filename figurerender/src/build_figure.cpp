@@ -162,7 +162,13 @@ int BuildPoleFigures(const dataformats::FileLayout& layout, const std::string& i
                           data.get());
         pf->SetData(data.get());
         PFInfo rec = pf->GetInfo();
-        const std::string index = IndexText(info.description);
+        std::string index = IndexText(info.description);
+        // Figures of a file that names no reflection are labelled with the
+        // 2-theta their description's comment gives, so that figures drawn
+        // side by side can be told apart.
+        const std::size_t comment = info.description.rfind(", 2theta ");
+        if (index.empty() && comment != std::string::npos)
+            index = info.description.substr(comment + 2);
         if (!index.empty())
             plotkit::CopyText(rec.indexText, index);
         // Side by side when one file holds several pole figures.
