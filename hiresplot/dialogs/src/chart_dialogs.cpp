@@ -168,6 +168,7 @@ void DatasetPage(FormatDialog& d, CHSLDisplay& chart) {
 
 int ChartFormatDialog(CHSLDisplay& chart) {
     FormatDialog d("Graph Options", "chartFormatDialog");
+    d.setMinimumWidth(560);
     HSLChartInfo& r = chart.InfoRef();
     GraphPage(d, r);
     LegendPageOf(d, r);

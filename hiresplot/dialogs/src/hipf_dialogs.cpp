@@ -68,6 +68,7 @@ const char* Title(HiresPage page) {
 int HIPFFormatDialog(CHIPFDisplay& ipf) {
     HIPFInfo& r = ipf.InfoRef();
     FormatDialog d("Inverse Pole Figure Options", "hipfFormatDialog");
+    d.setMinimumWidth(560);
     for (HiresPage p :
          {HiresPage::Plot, HiresPage::ContourLevels, HiresPage::Legend, HiresPage::Info})
         AddPage(d, r, p);
@@ -77,6 +78,7 @@ int HIPFFormatDialog(CHIPFDisplay& ipf) {
 int HIPFPageDialog(CHIPFDisplay& ipf, HiresPage page) {
     HIPFInfo& r = ipf.InfoRef();
     FormatDialog d(Title(page), "hipfPageDialog");
+    d.setMinimumWidth(560);
     AddPage(d, r, page);
     return plotkit::RunFormatDialog(d, r);
 }

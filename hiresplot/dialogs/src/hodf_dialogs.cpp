@@ -230,6 +230,7 @@ int Run(FormatDialog& d, CHODFDisplay& odf) {
 
 int HODFFormatDialog(CHODFDisplay& odf) {
     FormatDialog d("ODF Options", "hodfFormatDialog");
+    d.setMinimumWidth(560);
     for (HiresPage p : {HiresPage::Plot, HiresPage::ContourLevels, HiresPage::ContourMap,
                         HiresPage::Legend, HiresPage::Info})
         AddPage(d, odf, p);
@@ -238,6 +239,7 @@ int HODFFormatDialog(CHODFDisplay& odf) {
 
 int HODFPageDialog(CHODFDisplay& odf, HiresPage page) {
     FormatDialog d(Title(page), "hodfPageDialog");
+    d.setMinimumWidth(560);
     AddPage(d, odf, page);
     return Run(d, odf);
 }

@@ -63,6 +63,7 @@ const char* Title(HiresPage page) {
 int HPFFormatDialog(CHPFDisplay& pf) {
     HPFInfo& r = pf.InfoRef();
     FormatDialog d("Pole Figure Options", "hpfFormatDialog");
+    d.setMinimumWidth(560);
     for (HiresPage p :
          {HiresPage::Plot, HiresPage::ContourLevels, HiresPage::Legend, HiresPage::Info})
         AddPage(d, r, p);
@@ -72,6 +73,7 @@ int HPFFormatDialog(CHPFDisplay& pf) {
 int HPFPageDialog(CHPFDisplay& pf, HiresPage page) {
     HPFInfo& r = pf.InfoRef();
     FormatDialog d(Title(page), "hpfPageDialog");
+    d.setMinimumWidth(560);
     AddPage(d, r, page);
     return plotkit::RunFormatDialog(d, r);
 }
