@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,30 @@ TEST(HSLDisplay, RecordChecksAndTheLastLine) {
     platform::SetMessageHandler(nullptr);
     EXPECT_EQ(messages, (std::vector<std::string>{"Can not remove all datasets."}));
     EXPECT_EQ(chart.LineCount(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(HSLDisplay, StoredLinesComeBackExactlyOrAreRefused) {
+    CHSLDisplay chart(kHSLNumbers);
+    const double v[3] = {1, 2, 3};
+    ASSERT_EQ(chart.AppendLine(v, Numbers(3)), 1);
+    const HSLControl stored = chart.Line(0).Control();
+
+    CHSLDisplay reopened(kHSLNumbers);
+    ASSERT_EQ(reopened.AppendLine(v, stored, true), 1);
+    EXPECT_EQ(std::memcmp(&reopened.Line(0).Control(), &stored, sizeof stored), 0);
+
+    for (auto spoil :
+         {+[](HSLControl& c) { c.markType = 9; }, +[](HSLControl& c) { c.lineStyle = -1; },
+          +[](HSLControl& c) { c.xStepMilli = 0; }, +[](HSLControl& c) { c.source = 40; }}) {
+        HSLControl bad = stored;
+        spoil(bad);
+        EXPECT_EQ(reopened.AppendLine(v, bad, true), 0);
+    }
+    EXPECT_EQ(reopened.LineCount(), 1);
 }
 
 } // namespace
