@@ -294,4 +294,26 @@ TEST(HiresDialogs, IntensityLineFileOpenGivesTheChartKind) {
     }
 }
 
+TEST(HiresDialogs, ValuesTheObjectCannotDrawAreNotTaken) {
+    CHPFDisplay pf("a.HPF");
+    RecordedMessages messages;
+    WhenShown([&](QWidget* d) {
+        Find<QLineEdit>(d, "level9Edit")->setText("7.5");
+        Find<QLineEdit>(d, "level8Edit")->setText("nan");
+        Find<QAbstractButton>(d, "okButton")->click();
+    });
+    EXPECT_EQ(pf.OnFormat(), 1);
+    EXPECT_EQ(pf.GetInfo().levels[9], 0.0);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_NE(messages.texts[0].find("level 8"), std::string::npos) << messages.texts[0];
+
+    CHODFDisplay odf = OdfWithSections({0, 9});
+    WhenShown([&](QWidget* d) {
+        Find<QLineEdit>(d, "sectionWidthEdit")->setText("0");
+        Find<QAbstractButton>(d, "okButton")->click();
+    });
+    EXPECT_EQ(odf.OnFormat(), 1);
+    EXPECT_EQ(odf.GetInfo().sectionWidth, 35.0);
+}
+
 } // namespace
