@@ -181,6 +181,11 @@ TEST(HSLDisplay, StoredLinesComeBackExactlyOrAreRefused) {
         EXPECT_EQ(reopened.AppendLine(v, bad, true), 0);
     }
     EXPECT_EQ(reopened.LineCount(), 1);
+    // The count stored before the values must agree with the control's.
+    EXPECT_EQ(reopened.AppendLine(v, 2, stored, true), 0);
+    EXPECT_EQ(reopened.AppendLine(v, 3, stored, true), 1);
+    EXPECT_EQ(reopened.AppendLine(v, 2, stored), 1);
+    EXPECT_EQ(reopened.Line(2).Count(), 2);
 }
 
 } // namespace
