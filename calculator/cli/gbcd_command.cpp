@@ -251,9 +251,11 @@ void AddGbcdCommand(CLI::App& app) {
         ->required();
     cmd->add_option("--orientation", opt->orientation,
                     "orientation mode: the fixed grain phi1 Phi phi2 (degrees)")
-        ->expected(3);
+        ->expected(3)
+        ->allow_extra_args(false);
     cmd->add_option("--fibre", opt->fibre, "fibre mode: h k l of the plane lying along ND")
-        ->expected(3);
+        ->expected(3)
+        ->allow_extra_args(false);
     cmd->add_option("--tol", opt->tolerance,
                     "fibre mode: tolerance in degrees (above 0, at most 90)")
         ->default_val(15.0);
