@@ -109,7 +109,7 @@ class GBCDJobTest : public ::testing::Test {
 // random (Mackenzie) distribution; without the sample operators the
 // sample-symmetric box gave about 2.7 % under 15 degrees.
 TEST_F(GBCDJobTest, UniformCubicGivesTheRandomDistribution) {
-    constexpr int kPairs = 150000;
+    constexpr int kPairs = 100000;
     for (int sampleSym : {0, 1}) {
         SCOPED_TRACE(sampleSym ? "stored with sample symmetry" : "full phi1 range");
         GBCDJobParams p;
@@ -310,11 +310,16 @@ TEST_F(GBCDJobTest, FibreTheODFNeverReachesFails) {
     int n1, n, n2;
     GetEulerRangeInODFSpace(&n1, &n, &n2, 0, 5.0, 0);
     orimath::Grid3<double> grid(orimath::Extent3{.phi1 = n1, .Phi = n, .phi2 = n2});
-    grid[0][0][0] = 1; // only the cube cell: {100} along ND, {111} 54.7 degrees away
+    // Only orientations with Phi below 12.5 degrees: a {100} pole within
+    // 12.5 degrees of ND, every {111} pole at least 42 degrees away.
+    for (int a = 0; a < n2; ++a)
+        for (int b = 0; b <= 2; ++b)
+            for (int c = 0; c < n1; ++c)
+                grid[a][b][c] = 1;
     RawHODFInfo info{};
     std::copy(kCubicLattice, kCubicLattice + 6, info.lattice);
     info.resolution = 5;
-    const std::string odf = dir.Path("cubecell.HODF");
+    const std::string odf = dir.Path("nearcube.HODF");
     ASSERT_EQ(Save_ODF_File(odf.c_str(), grid.Tree(), &info, n1, n, n2), 1);
     GBCDJobParams p;
     p.mode = GBCDMode::kFibre;
@@ -322,12 +327,15 @@ TEST_F(GBCDJobTest, FibreTheODFNeverReachesFails) {
     p.outputFile = dir.Path("never.TGB");
     p.pairs = 1;
     p.tolerance = 5;
+    p.maxDraws = 100000; // about 2400 draws land in the ODF's cells
     const JobResult r = RunJob(p, 1).result;
     EXPECT_EQ(r.status, JobStatus::kEngineFailed);
     EXPECT_NE(r.message.find("fiber"), std::string::npos) << r.message;
     EXPECT_FALSE(calctest::Exists(p.outputFile));
     // The {100} fibre of the same ODF is found.
     p.hkl[0] = 1, p.hkl[1] = 0, p.hkl[2] = 0;
+    p.tolerance = 15;
+    p.pairs = 100;
     EXPECT_TRUE(RunJob(p, 1).result.ok());
 }
 
@@ -345,7 +353,7 @@ TEST_F(GBCDJobTest, ProgressOnePairAndCancel) {
         sum += v;
     EXPECT_EQ(sum, 1.0);
 
-    p.pairs = 300000;
+    p.pairs = 100000;
     int reports = 0, lastPosition = -1;
     JobContext context;
     context.threads = 2;

@@ -429,6 +429,8 @@ int GBCDResultKind(GBCDMode mode) {
 std::string ValidateGBCDParams(const GBCDJobParams& p) {
     if (p.outputFile.empty())
         return "An GBCD file name must be specified.";
+    if (p.maxDraws < 1)
+        return "The number of draws per orientation must be at least 1";
     if (p.mode == GBCDMode::kODFSpace) {
         if (p.cslMode) {
             if (p.cslIndex < 0 || p.cslIndex >= orimath::kCubicCSLCount)
@@ -482,7 +484,7 @@ JobResult GBCDJob(GBCDJobParams params, const JobContext& context, GBCDSummary* 
     sampler.n = e.Phi;
     sampler.n2 = e.phi2;
     sampler.res = odf.res;
-    sampler.maxDraws = kGBCDMaxDraws;
+    sampler.maxDraws = params.maxDraws;
     for (int i2 = 0; i2 < e.phi2; ++i2)
         for (int i = 0; i < e.Phi; ++i)
             for (int i1 = 0; i1 < e.phi1; ++i1)

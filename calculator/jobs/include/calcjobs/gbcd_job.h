@@ -44,6 +44,10 @@ namespace calcjobs {
 
 enum class GBCDMode { kPairs, kOrientation, kFibre, kODFSpace };
 
+// Default draws per orientation before a job gives up: 2e7 draws take about
+// a second, far more than any ODF with mass near the fibre needs.
+inline constexpr long kGBCDMaxDraws = 20000000;
+
 struct GBCDJobParams {
     GBCDMode mode = GBCDMode::kPairs;
     std::string odfFile;
@@ -61,6 +65,9 @@ struct GBCDJobParams {
     int cslIndex = 1;
     int partners = kODFSpacePartners;
     uint64_t seed = 1;
+    // Draws tried for one orientation before the job gives up (an ODF that
+    // is zero near the fibre, or a tolerance no drawn orientation passes).
+    long maxDraws = kGBCDMaxDraws;
 
     static constexpr int kODFSpacePartners = 10;
 };
@@ -68,9 +75,6 @@ struct GBCDJobParams {
 // Pairs per block of the pair modes. Fixed: the result for a seed depends
 // on it, never on the number of threads.
 inline constexpr int kGBCDPairsPerBlock = 4096;
-// Draws tried for one orientation before the job gives up (an ODF that is
-// zero near the fibre, or a tolerance no drawn orientation passes).
-inline constexpr long kGBCDMaxDraws = 20000000;
 
 // The CSL classes offered by the ODF-space dialog's list ("1", "3", "5",
 // "9", "11") and the CSL table index of each selection: 0, 1, 2, 4, 5. -1
@@ -103,7 +107,7 @@ struct GBCDSummary {
 // kInvalidInput (ValidateGBCDParams, CSL mode for a non-cubic ODF),
 // kOpenFailed ("Can not open ODF file", detail why; also an ODF without a
 // positive value), kEngineFailed (no orientation accepted within
-// kGBCDMaxDraws draws), kSaveFailed ("Can not save file"), kCancelled.
+// maxDraws draws), kSaveFailed ("Can not save file"), kCancelled.
 // Nothing is handed to the viewer unless the file was written. summary
 // (optional) receives the distributions of a pair-mode run.
 JobResult GBCDJob(GBCDJobParams params, const JobContext& context, GBCDSummary* summary = nullptr);
