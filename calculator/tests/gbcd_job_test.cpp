@@ -327,7 +327,7 @@ TEST_F(GBCDJobTest, FibreTheODFNeverReachesFails) {
     p.outputFile = dir.Path("never.TGB");
     p.pairs = 1;
     p.tolerance = 5;
-    p.maxDraws = 100000; // about 2400 draws land in the ODF's cells
+    p.maxDraws = 100000; // every draw is near cube and fails the {111} test
     const JobResult r = RunJob(p, 1).result;
     EXPECT_EQ(r.status, JobStatus::kEngineFailed);
     EXPECT_NE(r.message.find("fiber"), std::string::npos) << r.message;

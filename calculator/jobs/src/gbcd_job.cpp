@@ -257,10 +257,9 @@ JobResult RunPairs(const GBCDJobParams& p, const JobContext& context, const Load
                 ok = sampler.DrawNearFibre(rng, p.hkl, odf.info.crystalType, odf.info.lattice,
                                            p.tolerance, poleCount, myPoles, e1);
             } else {
-                ok = sampler.Draw(rng, e1);
+                sampler.Draw(rng, e1);
             }
-            if (ok)
-                ok = sampler.Draw(rng, e2);
+            sampler.Draw(rng, e2);
             if (!ok) {
                 failed = true;
                 return;
@@ -354,10 +353,7 @@ JobResult RunODFSpace(const GBCDJobParams& p, const JobContext& context, const L
             int hits = 0;
             for (int k = 0; k < p.partners; ++k) {
                 double partner[3];
-                if (!sampler.Draw(rng, partner)) {
-                    failed = true;
-                    return;
-                }
+                sampler.Draw(rng, partner);
                 double angle = 0;
                 int csl = orimath::kNotCSL;
                 if (!classifier.Classify(cell, partner, &angle, &csl)) {
@@ -485,17 +481,11 @@ JobResult GBCDJob(GBCDJobParams params, const JobContext& context, GBCDSummary* 
     sampler.n2 = e.phi2;
     sampler.res = odf.res;
     sampler.maxDraws = params.maxDraws;
-    for (int i2 = 0; i2 < e.phi2; ++i2)
-        for (int i = 0; i < e.Phi; ++i)
-            for (int i1 = 0; i1 < e.phi1; ++i1)
-                if (odf.grid[i2][i][i1] > sampler.fmax && std::isfinite(odf.grid[i2][i][i1]))
-                    sampler.fmax = odf.grid[i2][i][i1];
-    if (!(sampler.fmax > 0))
-        return Failure(JobStatus::kOpenFailed, kOpenFailedText,
-                       params.odfFile + ": the ODF holds no positive value");
     // A grid that stops short of phi1 = 360 is the sample-symmetric box.
     sampler.sampleOps = (e.phi1 - 1) * odf.res < 360 - odf.res / 2;
-    sampler.Prepare();
+    if (!sampler.Prepare())
+        return Failure(JobStatus::kOpenFailed, kOpenFailedText,
+                       params.odfFile + ": the ODF holds no positive value");
 
     Classifier classifier;
     classifier.type = odf.info.crystalType;

@@ -1,7 +1,9 @@
 #pragma once
 // Drawing orientations from an ODF on its own grid with a job's seeded
 // generator, and turning them by the orthorhombic sample operators.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "orimath/constants.h"
 #include "orimath/misorientation.h"
@@ -12,72 +14,130 @@ namespace calcjobs::gbcd {
 // The ODF region a grid covers: phi1 0..(n1-1) res, Phi 0..(n-1) res, phi2
 // 0..(n2-1) res, with values odf[i2][iPhi][i1]. The reduced regions of the
 // suite are whole fundamental regions (or whole multiples of them) of the
-// crystal symmetry, so an orientation drawn uniformly in the box and
-// accepted with probability f / fmax follows the ODF.
+// crystal symmetry, so orientations drawn with a density proportional to
+// the ODF over this box follow the texture.
+//
+// The ODF is constant on each grid cell (grid point i covers the angles
+// whose trunc((res/2 + angle)/res) is i, as the rejection rule of the
+// library's GetOneRandOri reads it), so the density is drawn in two steps
+// with exactly the same result as that rejection rule: a cell with
+// probability f x (its volume, uniform in phi1, cos Phi and phi2), by
+// Walker's alias method (one uniform value, two table reads), then a point
+// uniform in the cell. No draw is rejected, however peaked the ODF.
 struct OdfSampler {
     double* const* const* odf = nullptr;
     int n1 = 0, n = 0, n2 = 0;
     double res = 5;
-    double fmax = 0;
-    double cosMax = -1;       // cos of the largest Phi
     bool sampleOps = false;   // the box covers phi1 0..90 only: turn each draw
-    long maxDraws = 20000000; // per orientation
+    long maxDraws = 20000000; // fibre mode: draws per orientation
 
-    void Prepare() { cosMax = std::cos((n - 1) * res * orimath::kDegToRad); }
+    // Cell c = (i2 * n + i) * n1 + i1.
+    std::vector<double> prob;
+    std::vector<int> alias;
+    std::vector<double> lo1, hi1, loC, hiC, lo2, hi2; // cell bounds (cos Phi for Phi)
 
-    static int Cell(double angle, double res, int count) {
-        const int i = static_cast<int>((res / 2 + angle) / res);
-        return i < 0 ? 0 : (i >= count ? count - 1 : i);
+    static void Bounds(int count, double res, std::vector<double>* lo, std::vector<double>* hi) {
+        const double top = (count - 1) * res;
+        lo->resize(count);
+        hi->resize(count);
+        for (int i = 0; i < count; ++i) {
+            (*lo)[i] = std::max(0.0, (i - 0.5) * res);
+            (*hi)[i] = std::min(top, (i + 0.5) * res);
+        }
     }
 
-    double ValueAt(const double e[3]) const {
-        return odf[Cell(e[2], res, n2)][Cell(e[1], res, n)][Cell(e[0], res, n1)];
+    // Builds the tables; false when no cell has a positive value.
+    bool Prepare() {
+        Bounds(n1, res, &lo1, &hi1);
+        Bounds(n2, res, &lo2, &hi2);
+        std::vector<double> loP, hiP;
+        Bounds(n, res, &loP, &hiP);
+        loC.resize(n);
+        hiC.resize(n);
+        for (int i = 0; i < n; ++i) {
+            // cos decreases with Phi: the cell spans cos(hi)..cos(lo).
+            loC[i] = std::cos(hiP[i] * orimath::kDegToRad);
+            hiC[i] = std::cos(loP[i] * orimath::kDegToRad);
+        }
+        const size_t cells = static_cast<size_t>(n1) * n * n2;
+        std::vector<double> w(cells);
+        double total = 0;
+        for (int i2 = 0; i2 < n2; ++i2)
+            for (int i = 0; i < n; ++i)
+                for (int i1 = 0; i1 < n1; ++i1) {
+                    const double f = odf[i2][i][i1];
+                    const double v = (hi1[i1] - lo1[i1]) * (hiC[i] - loC[i]) * (hi2[i2] - lo2[i2]);
+                    const double x = f > 0 && std::isfinite(f) ? f * v : 0.0;
+                    w[(static_cast<size_t>(i2) * n + i) * n1 + i1] = x;
+                    total += x;
+                }
+        if (!(total > 0) || !std::isfinite(total))
+            return false;
+        // Vose's construction: deterministic for a given ODF.
+        prob.assign(cells, 0.0);
+        alias.assign(cells, 0);
+        std::vector<int> small, large;
+        for (size_t c = 0; c < cells; ++c) {
+            w[c] *= static_cast<double>(cells) / total;
+            (w[c] < 1 ? small : large).push_back(static_cast<int>(c));
+        }
+        while (!small.empty() && !large.empty()) {
+            const int s = small.back(), l = large.back();
+            small.pop_back();
+            prob[s] = w[s];
+            alias[s] = l;
+            w[l] = (w[l] + w[s]) - 1;
+            if (w[l] < 1) {
+                large.pop_back();
+                small.push_back(l);
+            }
+        }
+        for (int c : large)
+            prob[c] = 1, alias[c] = c;
+        for (int c : small) // left over only by rounding
+            prob[c] = 1, alias[c] = c;
+        return true;
     }
 
-    // One proposal: u in [0, fmax), then phi1, Phi (uniform in cos Phi), phi2.
-    void Propose(orimath::SeededRandom& rng, double* u, double e[3]) const {
-        *u = rng.Uniform() * fmax;
-        e[0] = rng.Uniform() * (n1 - 1) * res;
-        double c = cosMax + (1 - cosMax) * rng.Uniform();
-        c = c > 1 ? 1 : (c < -1 ? -1 : c);
-        e[1] = std::acos(c) * orimath::kRadToDeg;
-        e[2] = rng.Uniform() * (n2 - 1) * res;
+    // An orientation with probability proportional to the ODF.
+    void DrawInBox(orimath::SeededRandom& rng, double e[3]) const {
+        const double x = rng.Uniform() * static_cast<double>(prob.size());
+        size_t c = static_cast<size_t>(x);
+        if (c >= prob.size())
+            c = prob.size() - 1;
+        if (x - static_cast<double>(c) >= prob[c])
+            c = static_cast<size_t>(alias[c]);
+        const int i1 = static_cast<int>(c % n1);
+        const int i = static_cast<int>((c / n1) % n);
+        const int i2 = static_cast<int>(c / n1 / n);
+        e[0] = lo1[i1] + (hi1[i1] - lo1[i1]) * rng.Uniform();
+        const double cosPhi = loC[i] + (hiC[i] - loC[i]) * rng.Uniform();
+        e[1] = std::acos(cosPhi > 1 ? 1 : (cosPhi < -1 ? -1 : cosPhi)) * orimath::kRadToDeg;
+        e[2] = lo2[i2] + (hi2[i2] - lo2[i2]) * rng.Uniform();
     }
 
-    // The sample operator choice, after an accepted draw.
+    // The sample operator choice, after a draw.
     void Turn(orimath::SeededRandom& rng, double e[3]) const {
         if (sampleOps)
             ApplySampleOperator(rng.Below(4), e);
     }
 
-    // An orientation with probability proportional to the ODF; false when
-    // no draw was accepted within maxDraws.
-    bool Draw(orimath::SeededRandom& rng, double e[3]) const {
-        for (long k = 0; k < maxDraws; ++k) {
-            double u;
-            Propose(rng, &u, e);
-            const double f = ValueAt(e);
-            if (f > 0 && u < f) {
-                Turn(rng, e);
-                return true;
-            }
-        }
-        return false;
+    void Draw(orimath::SeededRandom& rng, double e[3]) const {
+        DrawInBox(rng, e);
+        Turn(rng, e);
     }
 
     // The same among orientations whose pole lies within the fibre's
-    // tolerance of ND (CompareFiberAxis with the poles computed once). The
-    // sample operators keep ND or turn it to -ND, which the fibre test does
-    // not tell apart, so they are applied after the test.
+    // tolerance of ND (CompareFiberAxis with the poles computed once); false
+    // when none of maxDraws draws passed. The sample operators keep ND or
+    // turn it to -ND, which the fibre test does not tell apart, so they are
+    // applied after the test.
     bool DrawNearFibre(orimath::SeededRandom& rng, const double hkl[3], int type,
                        const double lattice[6], double tolerance, int count, double poles[24][3],
                        double e[3]) const {
         for (long k = 0; k < maxDraws; ++k) {
-            double u;
-            Propose(rng, &u, e);
-            const double f = ValueAt(e);
-            if (f > 0 && u < f &&
-                CompareFiberAxis(e, hkl, type, lattice, tolerance, 0, &count, poles)) {
+            DrawInBox(rng, e);
+            if (CompareFiberAxis(e, hkl, type, lattice, tolerance, 0, &count, poles)) {
                 Turn(rng, e);
                 return true;
             }

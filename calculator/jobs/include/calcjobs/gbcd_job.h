@@ -15,15 +15,16 @@
 //   (whole degrees, both included) or, in CSL mode, that are of the chosen
 //   CSL class (an ODF file on the grid of the input, kind 12).
 //
-// Draws use the ODF on its own grid: an orientation is proposed uniformly
-// in the region the grid covers (uniform in cos Phi) and accepted with
-// probability f / fmax of its grid cell. An ODF stored with sample symmetry
-// covers only part of the phi1 range; each orientation drawn from it is
-// then turned by one of the four orthorhombic sample operators chosen at
-// random, so that the pairs see the whole sample-symmetric texture and not
-// only the stored box (drawing both grains from the box alone biases the
-// distribution: a uniform cubic ODF would give about 2.7 % boundaries under
-// 15 degrees instead of 2.28 %).
+// Draws use the ODF on its own grid, constant on each grid cell: a cell is
+// chosen with probability f x (its volume) and a point uniform in it (in
+// phi1, cos Phi and phi2), the density of the rejection rule of
+// GetOneRandOri without its rejected draws. An ODF stored with sample
+// symmetry covers only part of the phi1 range; each orientation drawn from
+// it is then turned by one of the four orthorhombic sample operators chosen
+// at random, so that the pairs see the whole sample-symmetric texture and
+// not only the stored box (drawing both grains from the box alone biases
+// the distribution: a uniform cubic ODF would give about 2.7 % boundaries
+// under 15 degrees instead of 2.28 %).
 //
 // Angles: cubic crystals use the cubic misorientation with the CSL test
 // (Brandon criterion); other systems the smallest angle over their crystal
@@ -44,8 +45,8 @@ namespace calcjobs {
 
 enum class GBCDMode { kPairs, kOrientation, kFibre, kODFSpace };
 
-// Default draws per orientation before a job gives up: 2e7 draws take about
-// a second, far more than any ODF with mass near the fibre needs.
+// Default draws per fibre orientation before a job gives up (a few seconds),
+// far more than any ODF with mass near the fibre needs.
 inline constexpr long kGBCDMaxDraws = 20000000;
 
 struct GBCDJobParams {
@@ -65,8 +66,9 @@ struct GBCDJobParams {
     int cslIndex = 1;
     int partners = kODFSpacePartners;
     uint64_t seed = 1;
-    // Draws tried for one orientation before the job gives up (an ODF that
-    // is zero near the fibre, or a tolerance no drawn orientation passes).
+    // kFibre: draws tried for one orientation before the job gives up (an
+    // ODF that is zero near the fibre, or a tolerance no drawn orientation
+    // passes).
     long maxDraws = kGBCDMaxDraws;
 
     static constexpr int kODFSpacePartners = 10;
@@ -106,7 +108,7 @@ struct GBCDSummary {
 // most four times a second; "Calculation finished" at the end. Failures:
 // kInvalidInput (ValidateGBCDParams, CSL mode for a non-cubic ODF),
 // kOpenFailed ("Can not open ODF file", detail why; also an ODF without a
-// positive value), kEngineFailed (no orientation accepted within
+// positive value), kEngineFailed (no fibre orientation found within
 // maxDraws draws), kSaveFailed ("Can not save file"), kCancelled.
 // Nothing is handed to the viewer unless the file was written. summary
 // (optional) receives the distributions of a pair-mode run.
