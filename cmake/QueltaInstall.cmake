@@ -168,6 +168,19 @@ endfunction()
 # Desktop entries of the GUI programs go here, one call per program, once
 # the programs provide the files.
 
+# The calculation program: its help files (read by its help dialog) and its
+# menu entry.
+if(TARGET Quelta)
+  quelta_install_shared_files(SUBDIR help FILES
+    ${CMAKE_SOURCE_DIR}/help/ODFCalculationHelp.rtf
+    ${CMAKE_SOURCE_DIR}/help/ODFCalculationHelp1.rtf
+    ${CMAKE_SOURCE_DIR}/help/PFCalculationHelp.rtf
+    ${CMAKE_SOURCE_DIR}/help/IPFCalculationHelp.rtf)
+  quelta_install_desktop_entry(PROGRAM Quelta
+    DESKTOP ${CMAKE_SOURCE_DIR}/calculator/gui/quelta.desktop
+    ICONS scalable=${CMAKE_SOURCE_DIR}/calculator/gui/quelta.svg)
+endif()
+
 # Debian package: cpack -G DEB --config build/release/CPackConfig.cmake
 set(QUELTA_PACKAGE_MAINTAINER "Texture suite maintainers <maintainers@texture-suite.invalid>"
   CACHE STRING "Maintainer field of the Debian package")

@@ -94,14 +94,18 @@ ViewerHandOff::ViewerHandOff(QWidget* window) : QObject(window), window_(window)
     thread_ = new QThread(this);
     sender_ = new HandOffSender;
     sender_->moveToThread(thread_);
-    connect(thread_, &QThread::finished, sender_, &QObject::deleteLater);
     connect(sender_, &HandOffSender::delivered, this, &ViewerHandOff::delivered);
     thread_->start();
 }
 
 ViewerHandOff::~ViewerHandOff() {
+    // Deliveries already queued are finished first (each waits at most
+    // kSendTimeoutMs for the viewer); the sender goes once its thread has
+    // ended.
+    Flush();
     thread_->quit();
     thread_->wait();
+    delete sender_;
 }
 
 void ViewerHandOff::Offer(int kind, const QString& path) {

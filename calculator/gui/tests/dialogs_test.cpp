@@ -358,6 +358,10 @@ TEST_F(DialogsTest, HelpFilesRead) {
         EXPECT_FALSE(text.startsWith("Can not find help file")) << name;
         EXPECT_FALSE(text.contains("\\par")) << name;
         EXPECT_TRUE(text.contains("Example")) << name;
+        // The copy beside the program (in the build tree as installed) is
+        // the one the program shows.
+        CHelpDlg installed(name);
+        EXPECT_EQ(installed.PlainText(), text) << name;
     }
 }
 
