@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -70,6 +71,7 @@ CHelpDlg::CHelpDlg(const QString& fileName, QWidget* parent, const QString& fold
     // than not at all.
     if (!RtfIntoDocument(bytes, *text_->document()))
         text_->setPlainText(QString::fromUtf8(bytes));
+    text_->moveCursor(QTextCursor::Start);
 }
 
 QString CHelpDlg::PlainText() const {

@@ -83,6 +83,7 @@ void JobManager::OnThreadDone(int id, std::shared_ptr<JobOutcome> outcome) {
     } else {
         record.progress = 100;
         record.status = JobSummary(record.kind, *outcome);
+        record.notes = outcome->notes;
         emit finished(id, record.kind, QString::fromStdString(result.outputFile), record.status);
     }
 }
@@ -134,8 +135,6 @@ QString JobSummary(int kind, const JobOutcome& outcome) {
     if (kind == calcjobs::kResultODF)
         text += QString::asprintf(" (%d loops, deviation %.4f)", outcome.result.loops,
                                   outcome.result.deviation);
-    for (const QString& note : outcome.notes)
-        text += "; " + note;
     return text;
 }
 

@@ -33,6 +33,7 @@ struct JobRecord {
     QString output; // the file it writes
     int progress = 0;
     QString status;
+    QStringList notes; // after success: the outcome's notes
     bool running = true;
     platform::CancelToken cancel;
     QThread* thread = nullptr;
@@ -82,7 +83,8 @@ class JobManager : public QObject {
     int nextId_ = 1;
 };
 
-// Summary line of a finished job for the job list and status bar.
+// Summary line of a finished job for the job list and status bar (the
+// notes are listed apart).
 QString JobSummary(int kind, const JobOutcome& outcome);
 
 } // namespace quelta

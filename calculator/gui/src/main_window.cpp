@@ -111,6 +111,15 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
             });
 }
 
+void CMainFrame::changeEvent(QEvent* event) {
+    // The window has no maximise button; a window manager that offers one
+    // anyway (or a double click on the title) does not maximise it either.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
+        QMetaObject::invokeMethod(
+            this, [this] { showNormal(); }, Qt::QueuedConnection);
+    QMainWindow::changeEvent(event);
+}
+
 CMainFrame::~CMainFrame() {
     jobs_->CancelAll();
     jobs_->WaitAll(-1);
@@ -184,7 +193,9 @@ void CMainFrame::BuildForm() {
 
     jobList_ = new QTreeWidget(form);
     jobList_->setObjectName("jobList");
-    jobList_->setRootIsDecorated(false);
+    // Top-level rows are jobs; the RP error of each pole figure of a
+    // finished ODF hangs below its job.
+    jobList_->setRootIsDecorated(true);
     jobList_->setHeaderLabels({"Kind", "Input", "Output", "Progress", "Status", ""});
     jobList_->header()->setSectionResizeMode(kColStatus, QHeaderView::Stretch);
     jobList_->header()->setStretchLastSection(false);
@@ -383,6 +394,14 @@ void CMainFrame::UpdateJobRow(int id) {
     item->setToolTip(kColStatus, job->status);
     if (QWidget* cancel = jobList_->itemWidget(item, kColCancel))
         cancel->setEnabled(job->running);
+    if (item->childCount() == 0 && !job->notes.isEmpty()) {
+        for (const QString& note : job->notes) {
+            auto* child = new QTreeWidgetItem(item);
+            child->setFirstColumnSpanned(true);
+            child->setText(0, note);
+        }
+        item->setExpanded(true);
+    }
 }
 
 void CMainFrame::OnJobProgress(int id, const QString& text, int position) {

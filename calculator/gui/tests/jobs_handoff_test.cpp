@@ -102,7 +102,10 @@ TEST_F(JobsTest, ODFFromTheDialogWritesItsFile) {
     EXPECT_TRUE(QFile::exists(output));
     EXPECT_EQ(StatusText(window), "Calculation finished");
     const JobRecord& job = window.Jobs().Jobs().begin()->second;
-    EXPECT_EQ(job.status.count("RP "), 3) << job.status.toStdString();
+    EXPECT_TRUE(job.status.startsWith("Calculation finished (")) << job.status.toStdString();
+    ASSERT_EQ(job.notes.size(), 3);
+    for (const QString& note : job.notes)
+        EXPECT_TRUE(note.contains(": RP ") && note.endsWith(" %")) << note.toStdString();
     EXPECT_EQ(asked_.size(), 1u);
     EXPECT_EQ(GetProfileString("ODFCalculation", "ODFFileName", ""), output.toStdString());
     // The hidden files of the RP recalculation are gone.
