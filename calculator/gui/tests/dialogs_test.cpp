@@ -31,7 +31,7 @@ using quelta_test::Sample;
 using quelta_test::SetText;
 using quelta_test::Text;
 
-class DialogsTest : public GuiTest {};
+class QueltaDialogTest : public GuiTest {};
 
 void SetCombo(QObject* parent, const char* name, int index) {
     if (auto* combo = Find<QComboBox>(parent, name))
@@ -48,7 +48,7 @@ void SetPoleFigure(QObject* dialog, int tab, const QString& file, int h, int k, 
 
 // The ODF setup refuses its inputs in the order of its checks, with the
 // program's own words, and stays open.
-TEST_F(DialogsTest, ODFSetupValidationMessages) {
+TEST_F(QueltaDialogTest, ODFSetupValidationMessages) {
     const QString pf = Sample("rolling_111.HPF");
     struct Row {
         const char* name;
@@ -91,7 +91,7 @@ TEST_F(DialogsTest, ODFSetupValidationMessages) {
     }
 }
 
-TEST_F(DialogsTest, RecalcDialogValidationMessages) {
+TEST_F(QueltaDialogTest, RecalcDialogValidationMessages) {
     struct Row {
         int h, k, l;
         QString output;
@@ -135,7 +135,7 @@ TEST_F(DialogsTest, RecalcDialogValidationMessages) {
 }
 
 // What OK stored is what the next dialog shows.
-TEST_F(DialogsTest, ODFSetupRestoresItsInputs) {
+TEST_F(QueltaDialogTest, ODFSetupRestoresItsInputs) {
     {
         OdfSetupDialog dialog;
         SetCombo(&dialog, "crystalSystemCombo", 3); // orthorhombic: a, b, c free
@@ -183,7 +183,7 @@ TEST_F(DialogsTest, ODFSetupRestoresItsInputs) {
     EXPECT_EQ(Find<QComboBox>(&again, "engineCombo")->currentIndex(), 2);
 }
 
-TEST_F(DialogsTest, RecalcDialogsRestoreTheirInputs) {
+TEST_F(QueltaDialogTest, RecalcDialogsRestoreTheirInputs) {
     const QString odf = Sample("rolling_model.HODF");
     {
         PFDialog dialog;
@@ -220,7 +220,7 @@ TEST_F(DialogsTest, RecalcDialogsRestoreTheirInputs) {
 
 // The lattice each crystal system shows; "current" is what the dialog
 // opened with, not what was typed meanwhile.
-TEST_F(DialogsTest, CrystalSystemRule) {
+TEST_F(QueltaDialogTest, CrystalSystemRule) {
     platform::WriteProfile(kCrystalPar[0], "2");
     platform::WriteProfile(kCrystalPar[1], "3");
     platform::WriteProfile(kCrystalPar[2], "4");
@@ -263,7 +263,7 @@ TEST_F(DialogsTest, CrystalSystemRule) {
 
 // Two reflections of a .cor file become two pole figure files and the
 // pole figures of the calculation.
-TEST_F(DialogsTest, SiemensImportFeedsTheCalculation) {
+TEST_F(QueltaDialogTest, SiemensImportFeedsTheCalculation) {
     std::string text = "Siemens measurement\n";
     for (const char* hkl : {"111", "1-10"}) {
         text += std::string("    Intensity values for ") + hkl + " reflection\n";
@@ -293,7 +293,7 @@ TEST_F(DialogsTest, SiemensImportFeedsTheCalculation) {
     EXPECT_EQ(QString::fromStdString(platform::ReadProfile(kPFName[1])), Path("scan1-10.HPF"));
 }
 
-TEST_F(DialogsTest, SiemensOutputNameRule) {
+TEST_F(QueltaDialogTest, SiemensOutputNameRule) {
     const std::pair<QString, QString> rows[] = {
         {"/d/odf.tod", "/d/odf.TODF"}, {"/d/odf.ToD", "/d/odf.TODF"},
         {"/d/odf.a.b", "/d/odf.a"},    {"/d/odf.HODF", "/d/odf.HODF"},
@@ -303,7 +303,7 @@ TEST_F(DialogsTest, SiemensOutputNameRule) {
         EXPECT_EQ(AdjustSiemensODFName(in), out) << in.toStdString();
 }
 
-TEST_F(DialogsTest, InputFormatDialogStoresTheChoice) {
+TEST_F(QueltaDialogTest, InputFormatDialogStoresTheChoice) {
     InputFormatDialog dialog;
     EXPECT_TRUE(Find<QRadioButton>(&dialog, "poleFigureFilesRadio")->isChecked());
     Find<QRadioButton>(&dialog, "siemensFilesRadio")->setChecked(true);
@@ -313,7 +313,7 @@ TEST_F(DialogsTest, InputFormatDialogStoresTheChoice) {
     EXPECT_TRUE(Find<QRadioButton>(&again, "siemensFilesRadio")->isChecked());
 }
 
-TEST_F(DialogsTest, LoadViewerDialogChoices) {
+TEST_F(QueltaDialogTest, LoadViewerDialogChoices) {
     {
         LoadViewerDialog dialog(false);
         EXPECT_FALSE(Find<QRadioButton>(&dialog, "addToDocumentRadio")->isEnabled());
@@ -335,7 +335,7 @@ TEST_F(DialogsTest, LoadViewerDialogChoices) {
     }
 }
 
-TEST_F(DialogsTest, HelpDialogFindsFilesWithoutRegardToCase) {
+TEST_F(QueltaDialogTest, HelpDialogFindsFilesWithoutRegardToCase) {
     const QString folder = dir_.path() + "/";
     CHelpDlg missing("ODFCalculationHelp.rtf", nullptr, folder);
     EXPECT_EQ(missing.PlainText(), "Can not find help file: " + folder + "ODFCalculationHelp.rtf");
@@ -350,7 +350,7 @@ TEST_F(DialogsTest, HelpDialogFindsFilesWithoutRegardToCase) {
 }
 
 // Every help file of the program reads as rich text with its sections.
-TEST_F(DialogsTest, HelpFilesRead) {
+TEST_F(QueltaDialogTest, HelpFilesRead) {
     for (const char* name : {"ODFCalculationHelp.rtf", "ODFCalculationHelp1.rtf",
                              "PFCalculationHelp.rtf", "IPFCalculationHelp.rtf"}) {
         CHelpDlg help(name, nullptr, QUELTA_HELP_SOURCE_DIR);

@@ -28,7 +28,7 @@ using quelta_test::Sample;
 using quelta_test::SetText;
 using quelta_test::WaitFor;
 
-class JobsTest : public GuiTest {
+class QueltaJobTest : public GuiTest {
   protected:
     void SetUp() override {
         GuiTest::SetUp();
@@ -89,7 +89,7 @@ class JobsTest : public GuiTest {
 // The ODF from the sample pole figures, through the dialog: the file is
 // written, the window says "Calculation finished", the job list shows the
 // RP error of each pole figure, and the result name is stored.
-TEST_F(JobsTest, ODFFromTheDialogWritesItsFile) {
+TEST_F(QueltaJobTest, ODFFromTheDialogWritesItsFile) {
     const QString output = Path("rolling.HODF");
     StoreODFSetup("rolling_", "5", output);
     CMainFrame window;
@@ -115,7 +115,7 @@ TEST_F(JobsTest, ODFFromTheDialogWritesItsFile) {
 // Pole figure and inverse pole figure from the sample ODF, through their
 // dialogs, both running at once; each result goes to the viewer over its
 // suite link, in the order the jobs finished.
-TEST_F(JobsTest, TwoJobsHandBothResultsToTheViewerInOrder) {
+TEST_F(QueltaJobTest, TwoJobsHandBothResultsToTheViewerInOrder) {
     platform::SuiteLinkServer viewer;
     ASSERT_TRUE(viewer.Listen(platform::kLumenoSuite)) << viewer.ErrorString().toStdString();
     std::vector<platform::PendingResult> received;
@@ -156,7 +156,7 @@ TEST_F(JobsTest, TwoJobsHandBothResultsToTheViewerInOrder) {
 
 // With no viewer answering (its "Running" flag left behind by a crash),
 // the results are queued in order and one viewer is started.
-TEST_F(JobsTest, WithoutViewerResultsAreQueuedAndTheViewerStarted) {
+TEST_F(QueltaJobTest, WithoutViewerResultsAreQueuedAndTheViewerStarted) {
     platform::WriteProfile(platform::kViewerRunning, 1);
     platform::WriteProfile(kODFFileName, Sample("rolling_model.HODF").toStdString());
     platform::WriteProfile(kPFFileName, Path("p.HPF").toStdString());
@@ -179,7 +179,7 @@ TEST_F(JobsTest, WithoutViewerResultsAreQueuedAndTheViewerStarted) {
 }
 
 // "No, thanks" leaves the mailbox alone and sends nothing.
-TEST_F(JobsTest, NoThanksHandsNothingOver) {
+TEST_F(QueltaJobTest, NoThanksHandsNothingOver) {
     platform::WriteProfile(kODFFileName, Sample("rolling_model.HODF").toStdString());
     platform::WriteProfile(kPFFileName, Path("p.HPF").toStdString());
     CMainFrame window;
@@ -195,7 +195,7 @@ TEST_F(JobsTest, NoThanksHandsNothingOver) {
 
 // The cancel button stops a running ODF within a second and nothing is
 // left in the output folder.
-TEST_F(JobsTest, CancelStopsAnODFQuicklyAndLeavesNoFile) {
+TEST_F(QueltaJobTest, CancelStopsAnODFQuicklyAndLeavesNoFile) {
     StoreODFSetup("rolling2p5_", "2.5", Path("fine.HODF"));
     CMainFrame window;
     Prepare(window);
@@ -220,7 +220,7 @@ TEST_F(JobsTest, CancelStopsAnODFQuicklyAndLeavesNoFile) {
 
 // Closing while a job runs asks; declining keeps the window and the job,
 // accepting cancels the job and waits for it.
-TEST_F(JobsTest, CloseWhileRunningAsksThenCancelsAndWaits) {
+TEST_F(QueltaJobTest, CloseWhileRunningAsksThenCancelsAndWaits) {
     StoreODFSetup("rolling2p5_", "2.5", Path("fine.HODF"));
     CMainFrame window;
     Prepare(window);

@@ -25,7 +25,7 @@ namespace {
 
 using quelta_test::GuiTest;
 
-class MainWindowTest : public GuiTest {
+class QueltaWindowTest : public GuiTest {
   protected:
     // Records the dialog each command opens and closes it at once.
     void RecordDialogs(CMainFrame& window) {
@@ -39,7 +39,7 @@ class MainWindowTest : public GuiTest {
 
 // Every available command reaches its handler and opens its dialog; the
 // others are shown disabled and do nothing.
-TEST_F(MainWindowTest, EveryCommandReachesItsHandler) {
+TEST_F(QueltaWindowTest, EveryCommandReachesItsHandler) {
     const std::map<int, std::string> dialogOf = {
         {kCmdODF, "odfSetupDialog"},          {kCmdPoleFigure, "pfDialog"},
         {kCmdInversePoleFigure, "ipfDialog"}, {kCmdInputDataFormat, "inputFormatDialog"},
@@ -79,7 +79,7 @@ TEST_F(MainWindowTest, EveryCommandReachesItsHandler) {
     EXPECT_FALSE(FindCommand(kCmdMillerEuler)->available);
 }
 
-TEST_F(MainWindowTest, InputDataFormatChoosesTheODFDialog) {
+TEST_F(QueltaWindowTest, InputDataFormatChoosesTheODFDialog) {
     const std::pair<int, std::vector<std::string>> rows[] = {
         {0, {"odfSetupDialog"}}, {1, {"odfSiemensDialog"}}, {2, {}}};
     for (const auto& [format, expected] : rows) {
@@ -92,7 +92,7 @@ TEST_F(MainWindowTest, InputDataFormatChoosesTheODFDialog) {
     }
 }
 
-TEST_F(MainWindowTest, MenusAndToolbarsFollowTheCommandTable) {
+TEST_F(QueltaWindowTest, MenusAndToolbarsFollowTheCommandTable) {
     CMainFrame window;
     QStringList menus;
     for (QAction* menu : window.menuBar()->actions())
@@ -115,7 +115,7 @@ TEST_F(MainWindowTest, MenusAndToolbarsFollowTheCommandTable) {
               (std::vector<int>{104, 32776, 32783, 32788, 0, 32800}));
 }
 
-TEST_F(MainWindowTest, ReportProgressMovesBarAndTextSeparately) {
+TEST_F(QueltaWindowTest, ReportProgressMovesBarAndTextSeparately) {
     CMainFrame window;
     auto* bar = window.findChild<QProgressBar*>("progressBar");
     auto* text = window.findChild<QLabel*>("statusText");
@@ -143,7 +143,7 @@ TEST_F(MainWindowTest, ReportProgressMovesBarAndTextSeparately) {
     }
 }
 
-TEST_F(MainWindowTest, GeometryAndNoMaximise) {
+TEST_F(QueltaWindowTest, GeometryAndNoMaximise) {
     CMainFrame window;
     const QRect screen = window.screen()->geometry();
     EXPECT_EQ(window.width(), 3 * screen.width() / 5);
@@ -155,7 +155,7 @@ TEST_F(MainWindowTest, GeometryAndNoMaximise) {
 
 // A second start of the program asks the first to restore its window and
 // exits without one.
-TEST_F(MainWindowTest, SecondInstanceRestoresTheFirstAndExits) {
+TEST_F(QueltaWindowTest, SecondInstanceRestoresTheFirstAndExits) {
     platform::SuiteLinkServer server;
     ASSERT_EQ(ClaimQueltaInstance(server), platform::InstanceRole::First);
     CMainFrame window;
