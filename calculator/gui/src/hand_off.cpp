@@ -64,8 +64,14 @@ class HandOffSender : public QObject {
         }
         // No viewer took it: keep it for the viewer, which takes the queue
         // in order when it starts. A result for "the open document" becomes
-        // a new document there, since no document is open.
-        platform::AppendPendingResult({value < 0 ? -value : value, path.toStdString()});
+        // a new document there, since no document is open. The one-slot
+        // mailbox names the newest waiting result too, for readers that
+        // know only it; a viewer that reads the queue clears it. (It is not
+        // written for a result a viewer took over the link: a viewer that
+        // checks both would show that result twice.)
+        const int kind = value < 0 ? -value : value;
+        platform::AppendPendingResult({kind, path.toStdString()});
+        platform::WriteProfile(platform::kAutoLoadKind, kind);
         bool started = false;
         if (!lastStart_.isValid() || lastStart_.elapsed() > kViewerStartGraceMs) {
             started = startViewer && startViewer();
@@ -127,7 +133,6 @@ void ViewerHandOff::ShowNext() {
         if (choice == LoadViewerChoice::No)
             continue;
         const int value = choice == LoadViewerChoice::AddToDocument ? -kind : kind;
-        platform::WriteProfile(platform::kAutoLoadKind, value);
         QMetaObject::invokeMethod(
             sender_,
             [s = sender_, value, path, start = startViewer] { s->Deliver(value, path, start); },

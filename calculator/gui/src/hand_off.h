@@ -3,9 +3,9 @@
 // order the jobs finished, one "Load Viewer" question at a time; an accepted
 // result is sent as "result KIND PATH" over the viewer's suite link. When
 // no viewer answers, the result is appended to the profile's queue of
-// pending results and the viewer is started, which takes the queue in
-// order. The one-slot key "AutoLoad"/"AutoLoad" is written as well, for
-// readers that know only it.
+// pending results, the one-slot key "AutoLoad"/"AutoLoad" names it as well
+// (for readers that know only that key), and the viewer is started, which
+// takes the queue in order.
 #include <QObject>
 #include <QString>
 

@@ -149,7 +149,8 @@ TEST_F(QueltaJobTest, TwoJobsHandBothResultsToTheViewerInOrder) {
     EXPECT_EQ(StatusText(window), "Calculation finished");
     EXPECT_EQ(asked_, (std::vector<bool>{true, true}));
     EXPECT_EQ(viewerStarts_, 0);
-    EXPECT_EQ(platform::ReadProfile(platform::kAutoLoadKind), -finished_[1].kind);
+    // Nothing waits in the mailbox for a viewer that took both results.
+    EXPECT_EQ(platform::ReadProfile(platform::kAutoLoadKind), 0);
     EXPECT_EQ(GetProfileString("PFCalculation", "PFFileName", ""), Path("r111.HPF").toStdString());
     EXPECT_EQ(GetProfileString("IPFCalculation", "IPFFileName", ""), Path("rd.HIPF").toStdString());
 }
@@ -176,6 +177,8 @@ TEST_F(QueltaJobTest, WithoutViewerResultsAreQueuedAndTheViewerStarted) {
         EXPECT_EQ(*taken, expected);
     }
     EXPECT_FALSE(platform::TakePendingResult());
+    // The one-slot mailbox names the newest of them.
+    EXPECT_EQ(platform::ReadProfile(platform::kAutoLoadKind), finished_[1].kind);
 }
 
 // "No, thanks" leaves the mailbox alone and sends nothing.
