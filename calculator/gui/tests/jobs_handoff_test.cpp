@@ -196,27 +196,31 @@ TEST_F(QueltaJobTest, NoThanksHandsNothingOver) {
     EXPECT_EQ(viewerStarts_, 0);
 }
 
-// The cancel button stops a running ODF within a second and nothing is
-// left in the output folder.
+// The cancel button stops an ODF within a second, whether the engine is
+// still setting up or already iterating, and nothing is left in the output
+// folder.
 TEST_F(QueltaJobTest, CancelStopsAnODFQuicklyAndLeavesNoFile) {
-    StoreODFSetup("rolling2p5_", "2.5", Path("fine.HODF"));
-    CMainFrame window;
-    Prepare(window);
-    int cancelled = 0;
-    QObject::connect(&window.Jobs(), &JobManager::cancelled, [&](int) { ++cancelled; });
-    window.RunCommand(101);
-    ASSERT_EQ(window.Jobs().Jobs().size(), 1u) << LastMessage();
-    const JobRecord& job = window.Jobs().Jobs().begin()->second;
-    // Cancel once the engine iterates.
-    ASSERT_TRUE(WaitFor([&] { return job.status.startsWith("Loop"); }, 60000))
-        << job.status.toStdString();
-    QElapsedTimer timer;
-    timer.start();
-    Click(&window, "cancelButton");
-    ASSERT_TRUE(WaitFor([&] { return cancelled == 1; }, 5000));
-    EXPECT_LT(timer.elapsed(), 1000);
-    EXPECT_TRUE(finished_.empty());
-    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    for (const bool waitForLoops : {false, true}) {
+        SCOPED_TRACE(waitForLoops ? "while iterating" : "at once");
+        StoreODFSetup("rolling2p5_", "2.5", Path("fine.HODF"));
+        CMainFrame window;
+        Prepare(window);
+        int cancelled = 0;
+        QObject::connect(&window.Jobs(), &JobManager::cancelled, [&](int) { ++cancelled; });
+        window.RunCommand(101);
+        ASSERT_EQ(window.Jobs().Jobs().size(), 1u) << LastMessage();
+        const JobRecord& job = window.Jobs().Jobs().begin()->second;
+        if (waitForLoops)
+            ASSERT_TRUE(WaitFor([&] { return job.status.startsWith("Loop"); }, 60000))
+                << job.status.toStdString();
+        QElapsedTimer timer;
+        timer.start();
+        Click(&window, "cancelButton");
+        ASSERT_TRUE(WaitFor([&] { return cancelled == 1; }, 5000));
+        EXPECT_LT(timer.elapsed(), 1000);
+        EXPECT_TRUE(finished_.empty());
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    }
     EXPECT_EQ(GetProfileString("ODFCalculation", "ODFFileName", ""),
               Path("fine.HODF").toStdString());
 }
