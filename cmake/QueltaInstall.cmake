@@ -122,7 +122,13 @@ function(quelta_install_shared_files)
     message(FATAL_ERROR "quelta_install_shared_files needs SUBDIR and FILES")
   endif()
   install(FILES ${ARG_FILES} DESTINATION ${QUELTA_INSTALL_DATADIR}/${ARG_SUBDIR})
-  file(COPY ${ARG_FILES} DESTINATION ${CMAKE_BINARY_DIR}/${QUELTA_INSTALL_DATADIR}/${ARG_SUBDIR})
+  # configure_file, unlike file(COPY), makes the build re-run the copy when
+  # a file changes.
+  foreach(file IN LISTS ARG_FILES)
+    get_filename_component(name ${file} NAME)
+    configure_file(${file} ${CMAKE_BINARY_DIR}/${QUELTA_INSTALL_DATADIR}/${ARG_SUBDIR}/${name}
+      COPYONLY)
+  endforeach()
 endfunction()
 
 # quelta_install_desktop_entry(PROGRAM <target> DESKTOP <file.desktop>
