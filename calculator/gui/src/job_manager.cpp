@@ -118,6 +118,20 @@ bool JobManager::WaitAll(int msecs) {
     return true;
 }
 
+std::vector<int> JobManager::ForgetEnded() {
+    std::vector<int> ended;
+    for (auto it = jobs_.begin(); it != jobs_.end();) {
+        // A job whose thread has not been collected yet stays.
+        if (!it->second.running && !it->second.thread) {
+            ended.push_back(it->first);
+            it = jobs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return ended;
+}
+
 int JobManager::RunningCount() const {
     int n = 0;
     for (const auto& [id, record] : jobs_)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "calcjobs/job_common.h"
 
@@ -61,6 +62,9 @@ class JobManager : public QObject {
     void CancelAll();
     // Waits for every job thread to end; false when msecs passed first.
     bool WaitAll(int msecs);
+
+    // Drops the records of jobs that have ended; their ids are returned.
+    std::vector<int> ForgetEnded();
 
     int RunningCount() const;
     const JobRecord* Find(int id) const;

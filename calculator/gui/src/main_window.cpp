@@ -205,6 +205,11 @@ void CMainFrame::BuildForm() {
     jobList_->setColumnWidth(kColProgress, 110);
     jobList_->setColumnWidth(kColCancel, 40);
     layout->addWidget(jobList_, 1);
+    auto* removeEnded = new QAction("Remove Finished Jobs", jobList_);
+    removeEnded->setObjectName("removeEndedJobsAction");
+    connect(removeEnded, &QAction::triggered, this, &CMainFrame::RemoveEndedJobs);
+    jobList_->addAction(removeEnded);
+    jobList_->setContextMenuPolicy(Qt::ActionsContextMenu);
     setCentralWidget(form);
 
     connect(cancel_, &QPushButton::clicked, this, &CMainFrame::CancelRunningJob);
@@ -349,6 +354,16 @@ void CMainFrame::ReportProgress(const QString& text, int position) {
         progress_->setValue(position);
     if (!text.isEmpty())
         statusText_->setText(text);
+}
+
+void CMainFrame::RemoveEndedJobs() {
+    for (int id : jobs_->ForgetEnded()) {
+        auto it = jobRows_.find(id);
+        if (it != jobRows_.end()) {
+            delete it->second;
+            jobRows_.erase(it);
+        }
+    }
 }
 
 void CMainFrame::RestoreWindow() {

@@ -50,6 +50,9 @@ class CMainFrame : public QMainWindow {
     // beside the progress bar, or Esc).
     void CancelRunningJob();
 
+    // Removes the finished, failed and cancelled jobs from the job list.
+    void RemoveEndedJobs();
+
     // Shows the window normally and brings it to the front (a second start
     // of the program asks for this).
     void RestoreWindow();

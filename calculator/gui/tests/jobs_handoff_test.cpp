@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QTreeWidget>
 
 #include <vector>
 
@@ -146,6 +147,11 @@ TEST_F(QueltaJobTest, TwoJobsHandBothResultsToTheViewerInOrder) {
     }
     EXPECT_TRUE(QFile::exists(Path("r111.HPF")));
     EXPECT_TRUE(QFile::exists(Path("rd.HIPF")));
+    auto* jobList = window.findChild<QTreeWidget*>("jobList");
+    EXPECT_EQ(jobList->topLevelItemCount(), 2);
+    window.RemoveEndedJobs();
+    EXPECT_EQ(jobList->topLevelItemCount(), 0);
+    EXPECT_TRUE(window.Jobs().Jobs().empty());
     EXPECT_EQ(StatusText(window), "Calculation finished");
     EXPECT_EQ(asked_, (std::vector<bool>{true, true}));
     EXPECT_EQ(viewerStarts_, 0);
