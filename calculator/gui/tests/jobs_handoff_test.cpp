@@ -187,6 +187,24 @@ TEST_F(QueltaJobTest, WithoutViewerResultsAreQueuedAndTheViewerStarted) {
     EXPECT_EQ(platform::ReadProfile(platform::kAutoLoadKind), finished_[1].kind);
 }
 
+// The viewer is looked for beside the program and on the absolute folders
+// of PATH, never in the current folder.
+TEST_F(QueltaJobTest, ViewerIsNeverTakenFromTheCurrentFolder) {
+    QFile fake(Path("Lumeno"));
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    fake.write("#!/bin/sh\n");
+    fake.close();
+    fake.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString previousFolder = QDir::currentPath();
+    const QByteArray previousPath = qgetenv("PATH");
+    QDir::setCurrent(dir_.path());
+    qputenv("PATH", ".:bin:" + previousPath);
+    const QString found = FindViewerExecutable();
+    QDir::setCurrent(previousFolder);
+    qputenv("PATH", previousPath);
+    EXPECT_FALSE(found.startsWith(dir_.path())) << found.toStdString();
+}
+
 // "No, thanks" leaves the mailbox alone and sends nothing.
 TEST_F(QueltaJobTest, NoThanksHandsNothingOver) {
     platform::WriteProfile(kODFFileName, Sample("rolling_model.HODF").toStdString());
