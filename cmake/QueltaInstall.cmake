@@ -122,7 +122,13 @@ function(quelta_install_shared_files)
     message(FATAL_ERROR "quelta_install_shared_files needs SUBDIR and FILES")
   endif()
   install(FILES ${ARG_FILES} DESTINATION ${QUELTA_INSTALL_DATADIR}/${ARG_SUBDIR})
-  file(COPY ${ARG_FILES} DESTINATION ${CMAKE_BINARY_DIR}/${QUELTA_INSTALL_DATADIR}/${ARG_SUBDIR})
+  # configure_file, unlike file(COPY), makes the build re-run the copy when
+  # a file changes.
+  foreach(file IN LISTS ARG_FILES)
+    get_filename_component(name ${file} NAME)
+    configure_file(${file} ${CMAKE_BINARY_DIR}/${QUELTA_INSTALL_DATADIR}/${ARG_SUBDIR}/${name}
+      COPYONLY)
+  endforeach()
 endfunction()
 
 # quelta_install_desktop_entry(PROGRAM <target> DESKTOP <file.desktop>
@@ -167,6 +173,19 @@ endfunction()
 
 # Desktop entries of the GUI programs go here, one call per program, once
 # the programs provide the files.
+
+# The calculation program: its help files (read by its help dialog) and its
+# menu entry.
+if(TARGET Quelta)
+  quelta_install_shared_files(SUBDIR help FILES
+    ${CMAKE_SOURCE_DIR}/help/ODFCalculationHelp.rtf
+    ${CMAKE_SOURCE_DIR}/help/ODFCalculationHelp1.rtf
+    ${CMAKE_SOURCE_DIR}/help/PFCalculationHelp.rtf
+    ${CMAKE_SOURCE_DIR}/help/IPFCalculationHelp.rtf)
+  quelta_install_desktop_entry(PROGRAM Quelta
+    DESKTOP ${CMAKE_SOURCE_DIR}/calculator/gui/quelta.desktop
+    ICONS scalable=${CMAKE_SOURCE_DIR}/calculator/gui/quelta.svg)
+endif()
 
 # Debian package: cpack -G DEB --config build/release/CPackConfig.cmake
 set(QUELTA_PACKAGE_MAINTAINER "Texture suite maintainers <maintainers@texture-suite.invalid>"

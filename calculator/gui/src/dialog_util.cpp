@@ -1,0 +1,50 @@
+#include "dialog_util.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+#include <cstdlib>
+
+#include "platform/message_sink.h"
+
+namespace quelta {
+
+void Tell(const QString& text) {
+    platform::ShowMessage(text.toStdString());
+}
+
+QString FileFilter(dataformats::FileFamily family) {
+    QStringList filters;
+    for (const std::string& f : dataformats::FileDialogFilters(family))
+        filters << QString::fromStdString(f);
+    return filters.join(";;");
+}
+
+QLineEdit* NamedEdit(QWidget* parent, const QString& name, const QString& text) {
+    auto* edit = new QLineEdit(text, parent);
+    edit->setObjectName(name + "Edit");
+    return edit;
+}
+
+QPushButton* BrowseButton(QWidget* parent, const QString& name) {
+    auto* button = new QPushButton(parent);
+    button->setObjectName(name + "Browse");
+    button->setIcon(parent->style()->standardIcon(QStyle::SP_DirOpenIcon));
+    button->setToolTip("Browse");
+    return button;
+}
+
+int EditInt(const QLineEdit* edit) {
+    return std::atoi(edit->text().toUtf8().constData());
+}
+
+double EditDouble(const QLineEdit* edit) {
+    return std::atof(edit->text().toUtf8().constData());
+}
+
+QString TwoDecimals(const QString& text) {
+    return QString::asprintf("%.2f", std::atof(text.toUtf8().constData()));
+}
+
+} // namespace quelta

@@ -1,0 +1,18 @@
+#pragma once
+// The bodies of the calculation jobs as the window starts them: the GUI-free
+// jobs of calcjobs, plus what the window adds (the RP error of each input
+// pole figure after an ODF).
+#include "calcjobs/recalc_jobs.h"
+#include "dataformats/odf.h"
+#include "job_manager.h"
+
+namespace quelta {
+
+// ODF from pole figures; when it succeeds, each input pole figure is
+// recalculated from the new ODF and compared with the measured one, and
+// the RP errors become the outcome's notes ("111.HPF: RP 4.21 %").
+JobBody ODFJobBody(const RawHODFInfo& info);
+JobBody PFJobBody(const calcjobs::PFJobParams& params);
+JobBody IPFJobBody(const calcjobs::IPFJobParams& params);
+
+} // namespace quelta

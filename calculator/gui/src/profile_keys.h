@@ -1,0 +1,46 @@
+#pragma once
+// Every profile value the calculation program's dialogs read and write, with
+// its section, key and default in one place.
+#include "platform_profile/profile_entry.h"
+
+namespace quelta {
+
+using platform::ProfileInt;
+using platform::ProfileText;
+
+// ODF command (dialogs 130 and 176).
+inline constexpr ProfileInt kInputDataFormat{"ODFCalculation", "IDFS", 0};
+inline constexpr ProfileInt kCrystalType{"ODFCalculation", "CrystalType", 0};
+inline constexpr ProfileText kCrystalPar[6] = {
+    {"ODFCalculation", "CrystalPar1", "1"},  {"ODFCalculation", "CrystalPar2", "1"},
+    {"ODFCalculation", "CrystalPar3", "1"},  {"ODFCalculation", "CrystalPar4", "90"},
+    {"ODFCalculation", "CrystalPar5", "90"}, {"ODFCalculation", "CrystalPar6", "90"}};
+inline constexpr ProfileInt kNumberOfPF{"ODFCalculation", "NumbofPF", 3};
+inline constexpr ProfileText kPFName[6] = {
+    {"ODFCalculation", "FirstPolfigName", ""}, {"ODFCalculation", "SecondPolfigName", ""},
+    {"ODFCalculation", "ThirdPolfigName", ""}, {"ODFCalculation", "PolfigName4", ""},
+    {"ODFCalculation", "PolfigName5", ""},     {"ODFCalculation", "PolfigName6", ""}};
+// "HKL%d%d": pole figure 0..5, index 0..2 (h, k, l); default 0.
+ProfileInt HklEntry(int poleFigure, int index);
+inline constexpr ProfileText kODFFileName{"ODFCalculation", "ODFFileName", ""};
+inline constexpr ProfileInt kNormalise{"ODFCalculation", "NorPol", 0};
+inline constexpr ProfileText kResolution{"ODFCalculation", "Resolution", "5.00"};
+inline constexpr ProfileInt kSampleSym{"ODFCalculation", "SampleSym", 0};
+inline constexpr ProfileInt kFiberForcing{"ODFCalculation", "FiberForcing", 0};
+// Beyond the original keys: the engine choice (0 automatic, 1 classic, 2
+// arbitrary resolution) and whether runs of zeros count as unmeasured.
+inline constexpr ProfileInt kODFEngine{"ODFCalculation", "Engine", 0};
+inline constexpr ProfileInt kUnmeasuredZeros{"ODFCalculation", "UnmeasuredZeros", 0};
+
+// Pole figure command (dialog 157).
+inline constexpr ProfileInt kPFH{"PFCalculation", "H", 1};
+inline constexpr ProfileInt kPFK{"PFCalculation", "K", 0};
+inline constexpr ProfileInt kPFL{"PFCalculation", "L", 0};
+inline constexpr ProfileText kPFFileName{"PFCalculation", "PFFileName", ""};
+
+// Inverse pole figure command (dialog 131).
+inline constexpr ProfileInt kIPFAlpha{"IPFCalculation", "Alfa", 0};
+inline constexpr ProfileInt kIPFBeta{"IPFCalculation", "Beta", 0};
+inline constexpr ProfileText kIPFFileName{"IPFCalculation", "IPFFileName", ""};
+
+} // namespace quelta
