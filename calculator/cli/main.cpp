@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     quelta_cli::AddConvertCommand(app);
     quelta_cli::AddModelCommand(app);
     quelta_cli::AddElasticCommand(app);
+    quelta_cli::AddCoefCommand(app);
 #ifdef QUELTA_HAVE_RENDER
     AddRenderCommand(app);
 #endif
