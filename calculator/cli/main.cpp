@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     quelta_cli::AddModelCommand(app);
     quelta_cli::AddElasticCommand(app);
     quelta_cli::AddCoefCommand(app);
+    quelta_cli::AddMagneticCommand(app);
 #ifdef QUELTA_HAVE_RENDER
     AddRenderCommand(app);
 #endif

@@ -11,8 +11,10 @@
 
 #include "calcjobs/coef_job.h"
 #include "calcjobs/elastic_job.h"
+#include "calcjobs/magnetic_job.h"
 #include "dataformats/odf.h"
 #include "orimath/grid.h"
+#include "platform/message_sink.h"
 #include "test_files.h"
 
 namespace calcjobs {
@@ -239,6 +241,56 @@ TEST(ElasticJobTest, ComplianceFileInTheUnitItStates) {
     params.c4 = {300, 0, 0};
     EXPECT_EQ(ComputeCompliances(params, &values),
               "The texture coefficients give an unstable average");
+}
+
+// The magnetic job writes both maps or none and offers the viewer only on
+// success; a random texture has the orientation average K1/5 + K2/105 in
+// every direction and no torque.
+TEST(MagneticJobTest, BothMapsOrNoneAndHandOffOnlyOnSuccess) {
+    calctest::ScratchDir dir("magnetic-job");
+    platform::ScopedMessageHandler quiet([](const std::string&) {});
+    orimath::Grid3<double> uniform(orimath::Extent3{.phi1 = 19, .Phi = 19, .phi2 = 19}, 1.0);
+    MagneticJobParams params;
+    params.odfFile = WriteOdf(dir, "uniform.HODF", uniform);
+    params.energyFile = dir.Path("u.MGE");
+    params.torqueFile = TorqueFileName(params.energyFile);
+    EXPECT_EQ(params.torqueFile, dir.Path("u.MGT"));
+    params.K4 = 35;
+    params.K6 = 10.6;
+    std::vector<std::pair<int, std::string>> launches;
+    JobContext context;
+    context.launchViewer = [&](int kind, const std::string& file) {
+        launches.emplace_back(kind, file);
+    };
+    ASSERT_TRUE(MagneticJob(params, context).ok());
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0], std::make_pair(static_cast<int>(kResultMagnetic), params.energyFile));
+    calctest::PoleFigureFile energy(params.energyFile), torque(params.torqueFile);
+    ASSERT_TRUE(energy.read && torque.read);
+    const double mean = 35.0 / 5 + 10.6 / 105;
+    for (int a = 0; a < 19; a += 3)
+        for (int b = 0; b < 73; b += 5) {
+            EXPECT_NEAR(energy.grid[a][b], mean, 0.03 * mean);
+            EXPECT_NEAR(torque.grid[a][b], 0.0, 0.03 * mean);
+        }
+
+    // Refused before any work: the same name twice, no name.
+    MagneticJobParams same = params;
+    same.torqueFile = dir.Path("./u.MGE");
+    EXPECT_EQ(MagneticJob(same, context).message, "The torque file must not be the energy file");
+    same.energyFile = same.torqueFile = "";
+    EXPECT_EQ(MagneticJob(same, context).message, "Must give an output file name");
+
+    // The torque can not be written: nothing new on disk, no hand-off.
+    MagneticJobParams unwritable = params;
+    unwritable.energyFile = dir.Path("v.MGE");
+    unwritable.torqueFile = dir.Path("missing/v.MGT");
+    JobResult failed = MagneticJob(unwritable, context);
+    EXPECT_EQ(failed.status, JobStatus::kSaveFailed);
+    EXPECT_EQ(failed.message, "Can not save file");
+    EXPECT_FALSE(calctest::Exists(unwritable.energyFile));
+    EXPECT_EQ(calctest::TemporaryFileCount(dir.Root()), 0);
+    EXPECT_EQ(launches.size(), 1u);
 }
 
 } // namespace calcjobs
