@@ -19,6 +19,7 @@ void AddModelCommand(CLI::App& app);
 void AddElasticCommand(CLI::App& app);
 void AddCoefCommand(CLI::App& app);
 void AddMagneticCommand(CLI::App& app);
+void AddEbsd2OdfCommand(CLI::App& app);
 
 // Writes the ODF of `input` (any readable layout) in the layout named by the
 // extension of `output` (.HODF of the given generation, .TODF, .TTO); ends

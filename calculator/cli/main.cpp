@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
     quelta_cli::AddElasticCommand(app);
     quelta_cli::AddCoefCommand(app);
     quelta_cli::AddMagneticCommand(app);
+    quelta_cli::AddEbsd2OdfCommand(app);
 #ifdef QUELTA_HAVE_RENDER
     AddRenderCommand(app);
 #endif

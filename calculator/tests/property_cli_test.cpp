@@ -84,6 +84,21 @@ TEST(PropertyCliTest, CommandsPrintTheirResultsAsJson) {
         EXPECT_TRUE(JsonHolds(dir, run.out, row.check)) << row.name;
     }
     EXPECT_TRUE(calctest::Exists(dir.Path("m.MGT")));
+
+    // An orientation map of one cubic phase, every point at the cube
+    // orientation: the ODF's maximum is at (0, 0, 0) or a corner.
+    std::string map = "Channel Text File\nPhases\t1\n3.6;3.6;3.6\t90;90;90\tCopper\t11\n"
+                      "Phase\tX\tY\tEuler1\tEuler2\tEuler3\n";
+    for (int n = 0; n < 50; ++n)
+        map += "1\t0\t0\t1\t1\t1\n0\t0\t0\t0\t0\t0\n";
+    calctest::WriteText(dir.Path("cube.ctf"), map);
+    calctest::CliRun run =
+        RunCli({"ebsd2odf", dir.Path("cube.ctf"), "-o", dir.Path("ebsd.HODF"), "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(JsonHolds(dir, run.out,
+                          "d['orientations'] == 50 and d['maximum']['value'] > 20 and "
+                          "d['maximum']['Phi'] in (0, 5) and "
+                          "d['outputs']['odf'].endswith('ebsd.HODF')"));
 }
 
 TEST(PropertyCliTest, RefusedCommandLines) {
@@ -114,6 +129,7 @@ TEST(PropertyCliTest, RefusedCommandLines) {
         {{"magnetic", cube, "-o", dir.Path("x.MGE"), "--torque", dir.Path("x.MGE")},
          2,
          "The torque file must not be the energy file"},
+        {{"ebsd2odf", dir.Path("none.ang"), "-o", dir.Path("x.HODF")}, 1, "Cannot open file: "},
     };
     for (const auto& c : cases) {
         calctest::CliRun run = RunCli(c.args);
@@ -122,4 +138,5 @@ TEST(PropertyCliTest, RefusedCommandLines) {
     }
     EXPECT_FALSE(calctest::Exists(dir.Path("x.COEF")));
     EXPECT_FALSE(calctest::Exists(dir.Path("x.MGE")));
+    EXPECT_FALSE(calctest::Exists(dir.Path("x.HODF")));
 }

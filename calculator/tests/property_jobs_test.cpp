@@ -3,15 +3,19 @@
 // coefficient sum, the coefficient and compliance table files.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "calcjobs/coef_job.h"
+#include "calcjobs/ebsd_odf_job.h"
 #include "calcjobs/elastic_job.h"
 #include "calcjobs/magnetic_job.h"
+#include "dataformats/file_layouts.h"
 #include "dataformats/odf.h"
 #include "orimath/grid.h"
 #include "platform/message_sink.h"
@@ -291,6 +295,127 @@ TEST(MagneticJobTest, BothMapsOrNoneAndHandOffOnlyOnSuccess) {
     EXPECT_FALSE(calctest::Exists(unwritable.energyFile));
     EXPECT_EQ(calctest::TemporaryFileCount(dir.Root()), 0);
     EXPECT_EQ(launches.size(), 1u);
+}
+
+// A channel-text map: a cubic phase 1 and a hexagonal phase 2; `points`
+// lines of "phase phi1 Phi phi2" (degrees).
+std::string WriteCtf(const calctest::ScratchDir& dir, const std::string& name,
+                     const std::vector<std::array<double, 4>>& points) {
+    std::string text = "Channel Text File\nPrj\ttest\nPhases\t2\n"
+                       "3.61;3.61;3.61\t90;90;90\tCopper\t11\t225\n"
+                       "3.21;3.21;5.21\t90;90;120\tMagnesium\t9\t194\n"
+                       "Phase\tX\tY\tBands\tError\tEuler1\tEuler2\tEuler3\tMAD\tBC\tBS\n";
+    for (const auto& p : points) {
+        char line[160];
+        std::snprintf(line, sizeof line, "%.0f\t0\t0\t8\t0\t%.3f\t%.3f\t%.3f\t0.3\t100\t100\n",
+                      p[0], p[1], p[2], p[3]);
+        text += line;
+    }
+    calctest::WriteText(dir.Path(name), text);
+    return dir.Path(name);
+}
+
+// Orientations clustered about Brass (35, 45, 0) in the sample-frame
+// variant (215, 135, 90): the ODF peaks at the grid point of the folded
+// orientation; the other phase, phase 0 and a bad phase choice as the job
+// says.
+TEST(EbsdOdfJobTest, ClusteredMapPeaksWhereItsOrientationsAre) {
+    calctest::ScratchDir dir("ebsd-job");
+    std::vector<std::array<double, 4>> points;
+    for (int n = 0; n < 400; ++n) {
+        const double d = (n % 7 - 3) * 0.6, e = (n % 5 - 2) * 0.6;
+        points.push_back({1, 215 + d, 135 + e, 90 + d - e});
+        points.push_back({n % 2 ? 0.0 : 2.0, 10, 20, 30});
+    }
+    const std::string map = WriteCtf(dir, "brass.ctf", points);
+    EbsdOdfJobParams params;
+    params.mapFiles = {map};
+    params.odfFile = dir.Path("brass.HODF");
+    std::vector<std::pair<int, std::string>> launches;
+    JobContext context;
+    context.launchViewer = [&](int kind, const std::string& f) { launches.emplace_back(kind, f); };
+
+    JobResult refused = EbsdOdfJob(params, context);
+    EXPECT_EQ(refused.message, map + " holds 2 phases: choose a cubic one");
+    params.phase = 2;
+    EXPECT_EQ(EbsdOdfJob(params, context).message, kCubicOnlyText);
+    params.phase = 3;
+    EXPECT_EQ(EbsdOdfJob(params, context).status, JobStatus::kInvalidInput);
+    EXPECT_TRUE(launches.empty());
+    EXPECT_FALSE(calctest::Exists(params.odfFile));
+
+    params.phase = 1;
+    int64_t used = 0;
+    ASSERT_TRUE(EbsdOdfJob(params, context, &used).ok());
+    EXPECT_EQ(used, 400);
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0].first, kResultODF);
+
+    auto data = dataformats::ReadAnyFile(params.odfFile);
+    ASSERT_TRUE(data);
+    const RawHODFInfo& info = data->description.odf;
+    EXPECT_EQ(info.crystalType, 0);
+    EXPECT_NEAR(info.lattice[0], 3.61, 1e-6);
+    EXPECT_EQ(info.nPF, 0);
+    EXPECT_EQ(info.sampleSymmetry, 1);
+    EXPECT_DOUBLE_EQ(info.resolution, 5.0);
+    ASSERT_EQ(data->grid3.extent().phi1, 19);
+    auto& odf = data->grid3;
+    double best = 0;
+    int at[3] = {0, 0, 0};
+    double mean = 0, weight = 0;
+    for (int k = 0; k < 19; ++k)
+        for (int j = 0; j < 19; ++j)
+            for (int i = 0; i < 19; ++i) {
+                const double w = CoefCellWeight(i, j, k);
+                mean += w * odf[k][j][i], weight += w;
+                if (odf[k][j][i] > best)
+                    best = odf[k][j][i], at[0] = i, at[1] = j, at[2] = k;
+            }
+    // (215, 135, 90) folds to (35, 45, 0) or an equivalent in the box.
+    EXPECT_NEAR(mean / weight, 1.0, 0.05);
+    EXPECT_GT(best, 20);
+    const bool atBrass = std::abs(at[0] * 5 - 35) <= 5 && std::abs(at[1] * 5 - 45) <= 5 &&
+                         (at[2] <= 1 || at[2] >= 17);
+    const bool atVariant = std::abs(at[0] * 5 - 55) <= 5 && std::abs(at[1] * 5 - 45) <= 5 &&
+                           (at[2] <= 1 || at[2] >= 17);
+    EXPECT_TRUE(atBrass || atVariant) << at[0] * 5 << " " << at[1] * 5 << " " << at[2] * 5;
+
+    // Nothing indexed, and a file that is not there.
+    params.mapFiles = {WriteCtf(dir, "empty.ctf", {{0, 1, 2, 3}})};
+    EXPECT_EQ(EbsdOdfJob(params, context).message, "The maps hold no indexed orientation");
+    params.mapFiles = {dir.Path("none.ang")};
+    EXPECT_EQ(EbsdOdfJob(params, context).message, "Cannot open file: " + dir.Path("none.ang"));
+    EXPECT_EQ(launches.size(), 1u);
+}
+
+// The real maps: the cubic ones give an ODF, the hexagonal and monoclinic
+// ones are refused with the command's own limit.
+TEST(EbsdOdfJobTest, RealMaps) {
+    const std::filesystem::path dir =
+        std::filesystem::path(QUELTA_REALWORLD_DIR) / "orientation-maps";
+    if (!std::filesystem::is_directory(dir))
+        GTEST_SKIP() << "no real orientation maps at " << dir;
+    calctest::ScratchDir out("ebsd-real");
+    const struct {
+        const char* file;
+        bool cubic;
+    } maps[] = {{"ACOM.ang", true},
+                {"DC06_2uniax.ang", true},
+                {"testdata_sqr.ctf", false},
+                {"twins.ctf", false}};
+    for (const auto& m : maps) {
+        if (!std::filesystem::exists(dir / m.file))
+            continue;
+        EbsdOdfJobParams params;
+        params.mapFiles = {(dir / m.file).string()};
+        params.odfFile = out.Path(std::string(m.file) + ".HODF");
+        JobResult result = EbsdOdfJob(params, {});
+        EXPECT_EQ(result.ok(), m.cubic) << m.file << ": " << result.message;
+        if (!m.cubic) {
+            EXPECT_EQ(result.message, kCubicOnlyText);
+        }
+    }
 }
 
 } // namespace calcjobs
