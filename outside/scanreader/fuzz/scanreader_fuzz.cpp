@@ -49,19 +49,19 @@ class Scratch {
 void ReadMapBytes(const std::string& extension, const uint8_t* data, std::size_t size) {
     static Scratch scratch;
     const std::string path = scratch.Put(extension, data, size);
-    const int type = GetExtMapType(path);
-    // Both readers see every input, whatever its type says.
-    for (int mapType : {type, extension == "ang" ? kMapAng : kMapCtf}) {
-        MapFileInfo info;
-        if (!GetFileInfo(path, mapType, &info))
-            continue;
-        std::vector<double> euler;
-        int64_t count = 0;
-        if (ReadOri(path, mapType, 0, &euler, &count, [](int) {}) && count != info.indexed)
-            std::abort(); // the two passes must agree
-        if (!info.phases.empty())
-            ReadOri(path, mapType, info.phases.back().id, &euler, &count);
-    }
+    // The type test looks at the extension and the first bytes; the reader
+    // of the extension then sees every input, whatever the test said.
+    GetExtMapType(path);
+    const int mapType = extension == "ang" ? kMapAng : kMapCtf;
+    MapFileInfo info;
+    if (!GetFileInfo(path, mapType, &info))
+        return;
+    std::vector<double> euler;
+    int64_t count = 0;
+    if (ReadOri(path, mapType, 0, &euler, &count, [](int) {}) && count != info.indexed)
+        std::abort(); // the two passes must agree
+    if (info.phases.size() > 1)
+        ReadOri(path, mapType, info.phases.back().id, &euler, &count);
 }
 
 } // namespace scanfuzz

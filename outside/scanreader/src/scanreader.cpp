@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <sys/types.h>
 
 namespace {
 
@@ -22,18 +23,21 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // Reads one line of any length without its line end (LF or CR LF).
 bool ReadLine(std::FILE* f, std::string* line) {
-    line->clear();
-    int c;
-    bool any = false;
-    while ((c = std::fgetc(f)) != EOF) {
-        any = true;
-        if (c == '\n')
-            break;
-        line->push_back(static_cast<char>(c));
+    char* buffer = nullptr;
+    size_t capacity = 0;
+    const ssize_t n = ::getline(&buffer, &capacity, f);
+    if (n < 0) {
+        std::free(buffer);
+        line->clear();
+        return false;
     }
+    line->assign(buffer, static_cast<size_t>(n));
+    std::free(buffer);
+    if (!line->empty() && line->back() == '\n')
+        line->pop_back();
     if (!line->empty() && line->back() == '\r')
         line->pop_back();
-    return any;
+    return true;
 }
 
 std::string Lower(std::string s) {
@@ -278,7 +282,8 @@ bool PassCtf(Pass& pass, const PointFn& point) {
             else if (name == "euler3")
                 column3 = static_cast<int>(c);
         }
-        if (columnPhase < 0 || column1 < 0 || column2 < 0 || column3 < 0)
+        if (columnPhase < 0 || column1 < 0 || column2 < 0 || column3 < 0 ||
+            std::max({columnPhase, column1, column2, column3}) >= 63)
             return false;
         header = false;
     }
@@ -290,18 +295,33 @@ bool PassCtf(Pass& pass, const PointFn& point) {
             pass.Report();
         if (Trim(line).empty())
             continue;
-        const std::vector<std::string> f = Fields(line);
-        if (f.size() <= needed)
+        // Columns in place: the start of each tab-separated field up to the
+        // last one needed.
+        const char* starts[64];
+        size_t columns = 0;
+        {
+            const char* p = line.c_str();
+            starts[columns++] = p;
+            while (columns <= needed && (p = std::strchr(p, '\t')) != nullptr)
+                starts[columns++] = ++p;
+        }
+        if (columns <= needed)
             return false;
-        auto number = [](const std::string& s, double* v) {
-            const std::string t = Trim(s);
+        auto number = [&](int column, double* v) {
+            const char* p = starts[column];
+            while (*p == ' ')
+                ++p;
             char* end = nullptr;
-            *v = std::strtod(t.c_str(), &end);
-            return !t.empty() && end == t.c_str() + t.size();
+            *v = std::strtod(p, &end);
+            if (end == p)
+                return false;
+            while (*end == ' ' || *end == '\r')
+                ++end;
+            return *end == '\t' || *end == '\0';
         };
         double ph, e[3];
-        if (!number(f[columnPhase], &ph) || !number(f[column1], &e[0]) ||
-            !number(f[column2], &e[1]) || !number(f[column3], &e[2]))
+        if (!number(columnPhase, &ph) || !number(column1, &e[0]) || !number(column2, &e[1]) ||
+            !number(column3, &e[2]))
             return false;
         ++pass.info.points;
         if (!(ph >= 0 && ph < 1e6))
