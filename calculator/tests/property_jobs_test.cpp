@@ -419,3 +419,33 @@ TEST(EbsdOdfJobTest, RealMaps) {
 }
 
 } // namespace calcjobs
+
+// The help files of the property commands are plain RTF written by hand: a
+// header, balanced groups, and the worked example each promises.
+TEST(PropertyHelpFiles, AreWellFormedRtf) {
+    const std::filesystem::path help =
+        std::filesystem::path(QUELTA_SAMPLES_DIR) / ".." / ".." / "help";
+    for (const char* name : {"CoefCalculationHelp.rtf", "ElasticCalculationHelp.rtf",
+                             "MagCalculationHelp.rtf", "OIM2ODF.rtf"}) {
+        SCOPED_TRACE(name);
+        const std::string text = calctest::ReadText((help / name).string());
+        ASSERT_EQ(text.rfind("{\\rtf1", 0), 0u);
+        int depth = 0;
+        size_t closed = std::string::npos; // where the outer group ends
+        for (size_t i = 0; i < text.size() && closed == std::string::npos; ++i) {
+            if (text[i] == '\\') {
+                ++i; // an escaped brace or backslash is text
+                continue;
+            }
+            if (text[i] == '{')
+                ++depth;
+            else if (text[i] == '}' && --depth == 0)
+                closed = i;
+        }
+        ASSERT_NE(closed, std::string::npos);
+        EXPECT_EQ(text.find_first_not_of(" \r\n", closed + 1), std::string::npos);
+        EXPECT_NE(text.find("Worked example"), std::string::npos);
+        for (unsigned char c : text)
+            ASSERT_LT(c, 128) << "RTF text is 7-bit";
+    }
+}
