@@ -174,14 +174,9 @@ endfunction()
 # Desktop entries of the GUI programs go here, one call per program, once
 # the programs provide the files.
 
-# The calculation program: its help files (read by its help dialog) and its
-# menu entry.
+# The calculation program's menu entry (its help files, every help/*.rtf,
+# are installed from the top-level CMakeLists.txt).
 if(TARGET Quelta)
-  quelta_install_shared_files(SUBDIR help FILES
-    ${CMAKE_SOURCE_DIR}/help/ODFCalculationHelp.rtf
-    ${CMAKE_SOURCE_DIR}/help/ODFCalculationHelp1.rtf
-    ${CMAKE_SOURCE_DIR}/help/PFCalculationHelp.rtf
-    ${CMAKE_SOURCE_DIR}/help/IPFCalculationHelp.rtf)
   quelta_install_desktop_entry(PROGRAM Quelta
     DESKTOP ${CMAKE_SOURCE_DIR}/calculator/gui/quelta.desktop
     ICONS scalable=${CMAKE_SOURCE_DIR}/calculator/gui/quelta.svg)
