@@ -167,6 +167,10 @@ endfunction()
 
 # Desktop entries of the GUI programs go here, one call per program, once
 # the programs provide the files.
+quelta_install_desktop_entry(PROGRAM Lumeno
+  DESKTOP ${CMAKE_SOURCE_DIR}/viewer/app/resources/lumeno.desktop
+  ICONS scalable=${CMAKE_SOURCE_DIR}/viewer/app/resources/lumeno.svg
+  MIME ${CMAKE_SOURCE_DIR}/viewer/app/resources/lumeno-mime.xml)
 
 # Debian package: cpack -G DEB --config build/release/CPackConfig.cmake
 set(QUELTA_PACKAGE_MAINTAINER "Texture suite maintainers <maintainers@texture-suite.invalid>"
