@@ -145,10 +145,59 @@ struct Bytes {
     std::vector<unsigned char> b;
     void Int(std::int32_t v) { Raw(&v, 4); }
     void Raw(const void* p, std::size_t n) {
-        const auto* c = static_cast<const unsigned char*>(p);
-        b.insert(b.end(), c, c + n);
+        const std::size_t at = b.size();
+        b.resize(at + n);
+        std::memcpy(b.data() + at, p, n);
     }
     template <typename Info> void Record(const Info& info, std::size_t n) { Raw(&info, n); }
 };
+
+// Generation 1: the page header without version words, five kinds (a pole
+// figure, an inverse pole figure and a GBCD chart), the shorter records.
+inline Bytes GenerationOne() {
+    Bytes b;
+    for (int w : kPage)
+        b.Int(w);
+    b.Int(0); // text
+    b.Int(0); // ODF
+    auto pf = MakePF();
+    double grid[19][73];
+    pf->GetData(grid);
+    b.Int(1);
+    b.Record(pf->GetInfo(), 248);
+    b.Raw(grid, sizeof grid);
+    auto ipf = MakeIPF();
+    b.Int(1);
+    b.Record(ipf->GetInfo(), 360);
+    b.Raw(grid, sizeof grid);
+    auto gbcd = MakeGBCD(1);
+    double csl[51], mis[181];
+    gbcd->GetData(csl, mis);
+    b.Int(1);
+    b.Record(gbcd->GetInfo(), 376);
+    b.Raw(mis, sizeof mis);
+    b.Raw(csl, sizeof csl);
+    return b;
+}
+
+// Generation 2: version word -123, page {3, 200, 155}, kind count 7, an
+// intensity-line chart of two lines and a legend in the shorter records.
+inline Bytes GenerationTwo() {
+    Bytes b;
+    for (int w : {-123, -123, -123, 3, 200, 155, 7})
+        b.Int(w);
+    for (int kind = 0; kind < 5; ++kind)
+        b.Int(0);
+    auto chart = MakeScanLine(2);
+    double lines[10][73];
+    int n = 0;
+    chart->GetData(lines, n);
+    b.Int(1);
+    b.Record(chart->GetInfo(), 744);
+    b.Raw(lines, sizeof lines[0] * 2);
+    b.Int(1);
+    b.Record(MakeLegend()->GetInfo(), 176);
+    return b;
+}
 
 } // namespace doc_fixture

@@ -143,31 +143,12 @@ TEST_F(LumenoFile, OpenAppendsToTheListsItIsGiven) {
 // Generation 1: the page header without version words, five kinds, the
 // shorter records; the bytes of the current record beyond them are zero.
 TEST_F(LumenoFile, GenerationOneOpens) {
-    Bytes b;
-    for (int w : kPage)
-        b.Int(w);
-    b.Int(0); // text
-    b.Int(0); // ODF
-    auto pf = MakePF();
-    const PFInfo pfInfo = pf->GetInfo();
+    const PFInfo pfInfo = MakePF()->GetInfo();
     double grid[19][73];
-    pf->GetData(grid);
-    b.Int(1);
-    b.Record(pfInfo, 248);
-    b.Raw(grid, sizeof grid);
-    auto ipf = MakeIPF();
-    const IPFInfo ipfInfo = ipf->GetInfo();
-    b.Int(1);
-    b.Record(ipfInfo, 360);
-    b.Raw(grid, sizeof grid);
-    auto gbcd = MakeGBCD(1);
-    const GBCDInfo gbcdInfo = gbcd->GetInfo();
+    MakePF()->GetData(grid);
     double csl[51], mis[181];
-    gbcd->GetData(csl, mis);
-    b.Int(1);
-    b.Record(gbcdInfo, 376);
-    b.Raw(mis, sizeof mis);
-    b.Raw(csl, sizeof csl);
+    MakeGBCD(1)->GetData(csl, mis);
+    Bytes b = GenerationOne();
     const fs::path p = Path("gen1.lumdoc");
     WriteBytes(p, b.b);
 
@@ -194,26 +175,7 @@ TEST_F(LumenoFile, GenerationOneOpens) {
 // Generation 2: version word -123, header, a stored kind count (here 7),
 // the older record sizes, and kinds 5 and 6 present.
 TEST_F(LumenoFile, GenerationTwoOpens) {
-    Bytes b;
-    for (int k = 0; k < 3; ++k)
-        b.Int(-123);
-    b.Int(3);
-    b.Int(200);
-    b.Int(155);
-    b.Int(7);
-    for (int kind = 0; kind < 5; ++kind)
-        b.Int(0);
-    auto chart = MakeScanLine(2);
-    const ScanLineInfo chartInfo = chart->GetInfo();
-    double lines[10][73];
-    int n = 0;
-    chart->GetData(lines, n);
-    b.Int(1);
-    b.Record(chartInfo, 744);
-    b.Raw(lines, sizeof lines[0] * 2);
-    auto legend = MakeLegend();
-    b.Int(1);
-    b.Record(legend->GetInfo(), 176);
+    Bytes b = GenerationTwo();
     const fs::path p = Path("gen2.lumdoc");
     WriteBytes(p, b.b);
 
