@@ -37,7 +37,42 @@ void QuietQtNotes(QtMsgType type, const QMessageLogContext&, const QString& text
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
 
+// Starts the offscreen Qt application the drawing needs, unless one runs.
+std::unique_ptr<QGuiApplication> StartQt() {
+    std::unique_ptr<QGuiApplication> app;
+    if (!QCoreApplication::instance()) {
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler(QuietQtNotes);
+        static int argc = 1;
+        static char name[] = "quelta-cli";
+        static char* argv[] = {name, nullptr};
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    return app;
+}
+
+// A layout document: its page with every object, as the viewer prints it.
+void RunRenderDocument(const RenderArgs& args) {
+    if (!args.levels.empty() || args.top != 0 || args.sectionsPerRow != 0 || args.noLegend)
+        quelta_cli::Fail("render: --levels, --max, --sections-per-row and --no-legend apply to "
+                         "data files; a layout document keeps its objects' own settings",
+                         quelta_cli::kExitUsage);
+    auto app = StartQt();
+    figurerender::Options options;
+    options.dpi = args.dpi;
+    options.blackWhite = args.blackWhite;
+    std::string error;
+    if (!figurerender::RenderDocumentFile(args.input, args.output, options, &error))
+        quelta_cli::Fail("render: " + error);
+    std::printf("picture: %s\n", args.output.c_str());
+}
+
 void RunRender(const RenderArgs& args) {
+    if (figurerender::IsLayoutDocument(args.input)) {
+        RunRenderDocument(args);
+        return;
+    }
     {
         figurerender::Options levels;
         levels.levels = args.levels;
@@ -51,16 +86,7 @@ void RunRender(const RenderArgs& args) {
     if (!layout)
         quelta_cli::Fail("render: " + args.input + ": " + layout.error().Text());
 
-    std::unique_ptr<QGuiApplication> app;
-    if (!QCoreApplication::instance()) {
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        qInstallMessageHandler(QuietQtNotes);
-        static int argc = 1;
-        static char name[] = "quelta-cli";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    }
+    auto app = StartQt();
     figurerender::Options options;
     options.dpi = args.dpi;
     options.legend = !args.noLegend;
@@ -80,9 +106,10 @@ void AddRenderCommand(CLI::App& app) {
     auto args = std::make_shared<RenderArgs>();
     CLI::App* cmd = app.add_subcommand(
         "render",
-        "Draw a pole figure, ODF (sections), inverse pole figure or GBCD file as a picture; the "
-        "format follows the output's extension: .png .bmp .jpg/.jpeg .svg .pdf");
-    cmd->add_option("INPUT", args->input, "data file to draw")
+        "Draw a pole figure, ODF (sections), inverse pole figure or GBCD file, or a layout "
+        "document (.grdoc, its one page), as a picture; the format follows the output's "
+        "extension: .png .bmp .jpg/.jpeg .svg .pdf");
+    cmd->add_option("INPUT", args->input, "data file or layout document (.grdoc) to draw")
         ->required()
         ->check(CLI::ExistingFile);
     cmd->add_option("-o,--output", args->output, "picture to write (replaced only when complete)")

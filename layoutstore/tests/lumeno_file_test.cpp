@@ -1,0 +1,357 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "doc_fixture.h"
+#include "layoutstore/lumeno_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace doc_fixture;
+
+class LumenoFile : public testing::Test {
+  protected:
+    void SetUp() override {
+        static std::atomic<int> serial{0};
+        dir_ = fs::temp_directory_path() /
+               ("layoutstore-test-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path Path(const std::string& name) const { return dir_ / name; }
+
+    fs::path Save(DisplayLists& lists, const std::string& name = "page.grdoc") {
+        const fs::path p = Path(name);
+        std::string error;
+        EXPECT_EQ(SaveLumenoFile(kPage, lists, p.c_str(), nullptr, &error), 1) << error;
+        return p;
+    }
+    // Opens into fresh lists; fails the test on a refusal.
+    DisplayLists Open(const fs::path& p, int header[3]) {
+        DisplayLists lists;
+        std::string error;
+        EXPECT_EQ(OpenLumenoFile(header, lists, p.c_str(), nullptr, &error), 1) << error;
+        return lists;
+    }
+    std::vector<std::string> DirEntries() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_))
+            names.push_back(e.path().filename().string());
+        return names;
+    }
+
+    fs::path dir_;
+};
+
+template <typename T, typename Info> Info InfoOf(const DisplayLists& lists, int kind) {
+    return dynamic_cast<T&>(*lists[kind].at(0)).GetInfo();
+}
+
+template <typename Info> bool SameBytes(const Info& a, const Info& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST_F(LumenoFile, EmptyDocumentIs72Bytes) {
+    DisplayLists lists;
+    const fs::path p = Save(lists);
+    const auto bytes = ReadBytes(p);
+    ASSERT_EQ(bytes.size(), 72u);
+    std::int32_t w[18];
+    std::memcpy(w, bytes.data(), 72);
+    const std::int32_t expected[7] = {-1234, -1234, -1234, 5, 155, 200, 11};
+    for (int k = 0; k < 7; ++k)
+        EXPECT_EQ(w[k], expected[k]) << "word " << k;
+    for (int k = 7; k < 18; ++k)
+        EXPECT_EQ(w[k], 0) << "count of kind " << k - 7;
+    int header[3] = {};
+    auto opened = Open(p, header);
+    EXPECT_EQ(header[0], 5);
+    EXPECT_EQ(header[1], 155);
+    EXPECT_EQ(header[2], 200);
+    for (const auto& list : opened)
+        EXPECT_TRUE(list.empty());
+}
+
+// Reopening gives the records and data that were saved, and a second save
+// is byte-identical to the first. This holds because every field the
+// reader clears lies in a reserved tail that the objects keep at zero.
+TEST_F(LumenoFile, RoundTripKeepsEveryRecordAndResavesIdentically) {
+    DisplayLists lists = PlotkitDocument();
+    const fs::path first = Save(lists, "first.grdoc");
+    int header[3] = {};
+    DisplayLists opened = Open(first, header);
+    for (int kind = 1; kind <= 6; ++kind)
+        EXPECT_EQ(opened[kind].size(), 1u) << "kind " << kind;
+
+    EXPECT_TRUE(SameBytes(InfoOf<CODFStructure, ODFInfo>(lists, 1),
+                          InfoOf<CODFStructure, ODFInfo>(opened, 1)));
+    EXPECT_TRUE(
+        SameBytes(InfoOf<CPFStructure, PFInfo>(lists, 2), InfoOf<CPFStructure, PFInfo>(opened, 2)));
+    EXPECT_TRUE(SameBytes(InfoOf<CIPFStructure, IPFInfo>(lists, 3),
+                          InfoOf<CIPFStructure, IPFInfo>(opened, 3)));
+    EXPECT_TRUE(SameBytes(InfoOf<CGBCDStructure, GBCDInfo>(lists, 4),
+                          InfoOf<CGBCDStructure, GBCDInfo>(opened, 4)));
+    EXPECT_TRUE(SameBytes(InfoOf<CScanLine, ScanLineInfo>(lists, 5),
+                          InfoOf<CScanLine, ScanLineInfo>(opened, 5)));
+    EXPECT_TRUE(
+        SameBytes(InfoOf<CLegendMap, LenMap>(lists, 6), InfoOf<CLegendMap, LenMap>(opened, 6)));
+
+    // The hand-set contour levels survive (the data's defaults do not
+    // overwrite them), and the chart holds its three lines, not six.
+    const PFInfo pf = InfoOf<CPFStructure, PFInfo>(opened, 2);
+    EXPECT_EQ(pf.count, 4);
+    EXPECT_DOUBLE_EQ(pf.levels[6], 1.5);
+    EXPECT_EQ((InfoOf<CScanLine, ScanLineInfo>(opened, 5).lineCount), 3);
+    double lines[10][73];
+    int n = 0;
+    dynamic_cast<CScanLine&>(*opened[5][0]).GetData(lines, n);
+    EXPECT_EQ(n, 3);
+    EXPECT_DOUBLE_EQ(lines[2][10], 3.0 + std::sin(1.0));
+
+    const fs::path second = Save(opened, "second.grdoc");
+    EXPECT_EQ(ReadBytes(first), ReadBytes(second));
+}
+
+// One 5 degree ODF object adds its record and its data; its count word is
+// already part of the empty document.
+TEST_F(LumenoFile, OneODFObjectAddsRecordAndData) {
+    DisplayLists lists;
+    lists[1].push_back(MakeODF());
+    std::vector<double> scratch(73 * 37 * 73);
+    const fs::path p = Path("odf.grdoc");
+    std::string error;
+    ASSERT_EQ(SaveLumenoFile(kPage, lists, p.c_str(), scratch.data(), &error), 1) << error;
+    EXPECT_EQ(fs::file_size(p), 72u + 1080u + 1577384u);
+}
+
+TEST_F(LumenoFile, OpenAppendsToTheListsItIsGiven) {
+    DisplayLists lists;
+    lists[2].push_back(MakePF());
+    const fs::path p = Save(lists);
+    int header[3] = {};
+    std::string error;
+    ASSERT_EQ(OpenLumenoFile(header, lists, p.c_str(), nullptr, &error), 1) << error;
+    EXPECT_EQ(lists[2].size(), 2u);
+}
+
+// Generation 1: the page header without version words, five kinds, the
+// shorter records; the bytes of the current record beyond them are zero.
+TEST_F(LumenoFile, GenerationOneOpens) {
+    const PFInfo pfInfo = MakePF()->GetInfo();
+    double grid[19][73];
+    MakePF()->GetData(grid);
+    double csl[51], mis[181];
+    MakeGBCD(1)->GetData(csl, mis);
+    Bytes b = GenerationOne();
+    const fs::path p = Path("gen1.lumdoc");
+    WriteBytes(p, b.b);
+
+    int header[3] = {};
+    DisplayLists opened = Open(p, header);
+    EXPECT_EQ(header[1], 155);
+    ASSERT_EQ(opened[2].size(), 1u);
+    ASSERT_EQ(opened[3].size(), 1u);
+    ASSERT_EQ(opened[4].size(), 1u);
+    const PFInfo got = InfoOf<CPFStructure, PFInfo>(opened, 2);
+    EXPECT_EQ(std::memcmp(&got, &pfInfo, 248), 0);
+    EXPECT_EQ(got.indexText[0], '\0'); // beyond the older record: cleared
+    EXPECT_EQ(got.count, 4);
+    double back[19][73];
+    dynamic_cast<CPFStructure&>(*opened[2][0]).GetData(back);
+    EXPECT_EQ(std::memcmp(back, grid, sizeof grid), 0);
+    const GBCDInfo g = InfoOf<CGBCDStructure, GBCDInfo>(opened, 4);
+    EXPECT_EQ(g.misBin, 10);
+    double cslBack[51], misBack[181];
+    dynamic_cast<CGBCDStructure&>(*opened[4][0]).GetData(cslBack, misBack);
+    EXPECT_EQ(std::memcmp(cslBack, csl, sizeof csl), 0);
+}
+
+// Generation 2: version word -123, header, a stored kind count (here 7),
+// the older record sizes, and kinds 5 and 6 present.
+TEST_F(LumenoFile, GenerationTwoOpens) {
+    Bytes b = GenerationTwo();
+    const fs::path p = Path("gen2.lumdoc");
+    WriteBytes(p, b.b);
+
+    int header[3] = {};
+    DisplayLists opened = Open(p, header);
+    EXPECT_EQ(header[0], 3);
+    EXPECT_EQ(header[1], 200);
+    ASSERT_EQ(opened[5].size(), 1u);
+    ASSERT_EQ(opened[6].size(), 1u);
+    EXPECT_EQ((InfoOf<CScanLine, ScanLineInfo>(opened, 5).lineCount), 2);
+    EXPECT_EQ((InfoOf<CLegendMap, LenMap>(opened, 6).firstId), 2);
+}
+
+// Saving replaces the document only when complete: a save that fails
+// leaves the previous file as it was and no temporary file behind.
+TEST_F(LumenoFile, FailedSaveKeepsThePreviousDocument) {
+    DisplayLists lists = PlotkitDocument(false);
+    const fs::path p = Save(lists);
+    const auto before = ReadBytes(p);
+
+    DisplayLists wrong;
+    wrong[3].push_back(MakePF()); // a pole figure in the inverse pole figure list
+    std::string error;
+    EXPECT_EQ(SaveLumenoFile(kPage, wrong, p.c_str(), nullptr, &error), 0);
+    EXPECT_NE(error.find("object 1 of 1 of kind 3 (inverse pole figure)"), std::string::npos)
+        << error;
+    EXPECT_EQ(ReadBytes(p), before);
+    EXPECT_EQ(DirEntries(), std::vector<std::string>{"page.grdoc"});
+
+    const int badPage[3] = {0, 155, 200};
+    EXPECT_EQ(SaveLumenoFile(badPage, lists, p.c_str(), nullptr, &error), 0);
+    EXPECT_NE(error.find("page scale 0"), std::string::npos) << error;
+    EXPECT_EQ(SaveLumenoFile(kPage, lists, (dir_ / "missing" / "x.grdoc").c_str(), nullptr, &error),
+              0);
+    EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
+    EXPECT_EQ(ReadBytes(p), before);
+}
+
+// Damaged documents: each is refused with a message naming the problem,
+// and the caller's header and lists stay as they were.
+struct Damage {
+    const char* name;
+    void (*apply)(std::vector<unsigned char>& bytes);
+    const char* message;
+};
+
+void PutInt(std::vector<unsigned char>& b, std::size_t at, std::int32_t v) {
+    std::memcpy(b.data() + at, &v, 4);
+}
+// Offsets in the fixture document without an ODF: 72-byte empty layout
+// with kind counts at 28 + 4k; the pole figure record follows the counts
+// of kinds 0..2.
+constexpr std::size_t kPFCount = 36;
+constexpr std::size_t kPFRecord = 40;
+constexpr std::size_t kPFData = kPFRecord + 576;
+constexpr std::size_t kIPFCount = kPFData + 19 * 73 * 8;
+constexpr std::size_t kGBCDCount = kIPFCount + 4 + 624 + 19 * 73 * 8;
+constexpr std::size_t kLineCount = kGBCDCount + 4 + 640 + 232 * 8;
+constexpr std::size_t kLineRecord = kLineCount + 4;
+
+const Damage kDamages[] = {
+    {"BadVersionWord", [](auto& b) { PutInt(b, 8, -5); }, "version word -5 at byte 8"},
+    {"KindCountTwelve", [](auto& b) { PutInt(b, 24, 12); }, "kind count 12 (byte 24)"},
+    {"KindCountNegative", [](auto& b) { PutInt(b, 24, -1); }, "kind count -1"},
+    {"ScaleZero", [](auto& b) { PutInt(b, 12, 0); }, "page scale 0 (byte 12)"},
+    {"PageWidthNegative", [](auto& b) { PutInt(b, 16, -155); }, "page width -155"},
+    {"HugeCount", [](auto& b) { PutInt(b, kPFCount, 2000000000); },
+     "object count 2000000000 of kind 2 (pole figure)"},
+    {"NegativeCount", [](auto& b) { PutInt(b, kPFCount, -3); }, "object count -3"},
+    {"CountPastTheEnd", [](auto& b) { PutInt(b, kPFCount, 4999); },
+     "object count 4999 of kind 2 (pole figure) (byte 36) is more than the file holds"},
+    {"ElevenLines", [](auto& b) { PutInt(b, kLineRecord + 344, 11); },
+     "line count 11 (byte 344 of the record) is outside 0..10"},
+    {"NegativeLines", [](auto& b) { PutInt(b, kLineRecord + 344, -1); }, "line count -1"},
+    {"LinesPastTheEnd", [](auto& b) { b.resize(kLineRecord + 1008 + 2 * 584); },
+     "short of the 1752 bytes of 3 lines of 73 values"},
+    {"NotANumber",
+     [](auto& b) {
+         const double nan = std::nan("");
+         std::memcpy(b.data() + kPFData + 8 * 100, &nan, 8);
+     },
+     "value 101 of 1387 of the pole figure is not a finite number"},
+    {"TrailingBytes", [](auto& b) { b.insert(b.end(), 5, 0); }, "5 bytes follow the last object"},
+    {"TooShort", [](auto& b) { b.resize(10); }, "10 bytes long, too short"},
+    {"EndsInHeader", [](auto& b) { b.resize(20); }, "ends inside its page header"},
+    {"EndsBeforeKindCount", [](auto& b) { b.resize(24); }, "before its kind count"},
+    {"EndsBeforeCount", [](auto& b) { b.resize(kPFCount); },
+     "ends at byte 36 before the object count of kind 2"},
+    {"EndsInRecord", [](auto& b) { b.resize(kPFRecord + 300); },
+     "object count 1 of kind 2 (pole figure) (byte 36) is more than the file holds: the "
+     "objects take at least 11672 bytes, 300 are left"},
+    {"HighResolutionInGenerationTwo",
+     [](auto& b) {
+         Bytes g;
+         for (int w : {-123, -123, -123, 5, 155, 200, 11, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0})
+             g.Int(w);
+         g.b.resize(g.b.size() + 1248);
+         b = g.b;
+     },
+     "object count 1 of kind 8 (high-resolution pole figure) in a generation 2 document"},
+};
+
+class DamagedDocument : public LumenoFile, public testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedDocument, IsRefusedAndLeavesTheListsAlone) {
+    DisplayLists lists = PlotkitDocument(false);
+    const fs::path good = Save(lists, "good.grdoc");
+    auto bytes = ReadBytes(good);
+    GetParam().apply(bytes);
+    const fs::path bad = Path("damaged.lumdoc");
+    WriteBytes(bad, bytes);
+
+    DisplayLists target;
+    target[2].push_back(MakePF());
+    const CDisplayStructure* kept = target[2][0].get();
+    int header[3] = {7, 8, 9};
+    std::string error;
+    EXPECT_EQ(OpenLumenoFile(header, target, bad.c_str(), nullptr, &error), 0);
+    EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
+    EXPECT_EQ(header[0], 7);
+    EXPECT_EQ(header[2], 9);
+    for (int kind = 0; kind < 11; ++kind)
+        EXPECT_EQ(target[kind].size(), kind == 2 ? 1u : 0u) << "kind " << kind;
+    EXPECT_EQ(target[2][0].get(), kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DamagedDocument, testing::ValuesIn(kDamages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Cut short anywhere (every record and data boundary among the cuts), the
+// document is refused with a message that says where the file ended.
+TEST_F(LumenoFile, EveryTruncationIsRefused) {
+    DisplayLists lists = PlotkitDocument(false);
+    const fs::path good = Save(lists, "good.grdoc");
+    const auto bytes = ReadBytes(good);
+    std::vector<std::size_t> cuts = {0,
+                                     4,
+                                     12,
+                                     24,
+                                     28,
+                                     kPFCount,
+                                     kPFRecord,
+                                     kPFData,
+                                     kIPFCount,
+                                     kIPFCount + 4,
+                                     kGBCDCount,
+                                     kGBCDCount + 4,
+                                     kLineCount,
+                                     kLineRecord,
+                                     kLineRecord + 1008,
+                                     bytes.size() - 440,
+                                     bytes.size() - 1};
+    for (std::size_t n = 1; n < bytes.size(); n += 331)
+        cuts.push_back(n);
+    const fs::path cut = Path("cut.lumdoc");
+    for (std::size_t n : cuts) {
+        WriteBytes(cut, std::vector<unsigned char>(bytes.begin(), bytes.begin() + n));
+        DisplayLists target;
+        int header[3] = {};
+        std::string error;
+        EXPECT_EQ(OpenLumenoFile(header, target, cut.c_str(), nullptr, &error), 0) << n;
+        EXPECT_TRUE(error.find("ends") != std::string::npos ||
+                    error.find("too short") != std::string::npos ||
+                    error.find("more than the file holds") != std::string::npos)
+            << "cut at " << n << ": " << error;
+        for (const auto& list : target)
+            EXPECT_TRUE(list.empty());
+    }
+}
+
+TEST_F(LumenoFile, MissingFileIsRefused) {
+    DisplayLists lists;
+    int header[3] = {};
+    std::string error;
+    EXPECT_EQ(OpenLumenoFile(header, lists, Path("none.grdoc").c_str(), nullptr, &error), 0);
+    EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+}
+
+} // namespace
