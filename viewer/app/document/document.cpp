@@ -293,18 +293,22 @@ bool Document::AddODFFile(const std::string& name, int section) {
     return AddCreated(kListHODF, MakeODFObject(name, section), true, false);
 }
 
-// The intensity-line chart kinds: the ODF lines use kinds 0..2 by their free
-// variable (Phi, phi1, phi2); a pole figure (or magnetic map) line is kind 3
-// and an inverse pole figure line kind 4, whose free variable is the
-// azimuth beta with the tilt alpha given as the first constant.
+// The intensity-line chart kinds. ODF lines take the free Euler angle:
+// Phi (kind 0, constants phi1 and phi2), phi1 (kind 1, constants Phi and
+// phi2), phi2 (kind 2, constants Phi and phi1). On pole figures (and
+// magnetic maps) and inverse pole figures the tilt alpha plays the part of
+// Phi and the azimuth beta that of phi1 and phi2: "Fi" runs the line along
+// alpha at the constant beta given first (kinds 3 and 5), "Fi1" or "Fi2"
+// along beta at the constant alpha given first (kinds 4 and 6).
 static int LineChartKind(LineOrigin origin, FreeVariable variable) {
+    const bool alongTilt = variable == FreeVariable::Phi;
     switch (origin) {
     case LineOrigin::ODF:
         return static_cast<int>(variable);
     case LineOrigin::PoleFigure:
-        return 3;
+        return alongTilt ? 3 : 4;
     case LineOrigin::InversePoleFigure:
-        return 4;
+        return alongTilt ? 5 : 6;
     }
     return 0;
 }
@@ -569,8 +573,8 @@ void Document::Cut(ObjectClipboard& clipboard) {
     CopySelection(*this, clipboard);
     auto refs = SelectedObjects();
     if (!refs.empty())
-        history_.push(new StructureCommand(this, RemovalEntries(*this, refs), false,
-                                           QStringLiteral("Cut")));
+        history_.push(
+            new StructureCommand(this, RemovalEntries(*this, refs), false, QStringLiteral("Cut")));
     DeselectAll();
 }
 

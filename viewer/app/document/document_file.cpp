@@ -95,8 +95,7 @@ std::unique_ptr<Document> Document::Open(const std::string& path, std::string* e
             continue;
         const LenMap info = legend->GetInfo();
         if (OwnsLegends(info.firstId) && doc->At(info.firstId, info.secondId) != nullptr)
-            doc->legendOwner_[doc->ids_[kListLegend][i]] =
-                doc->IdAt(info.firstId, info.secondId);
+            doc->legendOwner_[doc->ids_[kListLegend][i]] = doc->IdAt(info.firstId, info.secondId);
     }
     doc->RebuildSelection();
     return doc;

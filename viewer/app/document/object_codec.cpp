@@ -18,8 +18,7 @@ std::array<ObjectCodec, kListCount>& Codecs() {
 // One codec for a class whose copy is "construct, hand over the data, then
 // the record": the record goes last so that defaults the data step sets
 // (levels from the maximum) are replaced by the saved ones.
-template <class Display, class Make>
-ObjectCodec MakeCodec(Make make) {
+template <class Display, class Make> ObjectCodec MakeCodec(Make make) {
     ObjectCodec codec;
     codec.clone = [make](CDisplayStructure& object) -> std::unique_ptr<CDisplayStructure> {
         auto* display = dynamic_cast<Display*>(&object);
@@ -40,8 +39,8 @@ ObjectCodec MakeCodec(Make make) {
 void InstallPlotkitCodecs() {
     RegisterObjectCodec(kListODF, MakeCodec<CODFStructure>([](CODFStructure& odf) {
                             const ODFInfo info = odf.GetInfo();
-                            auto copy = std::make_unique<CODFStructure>(info.crystalType,
-                                                                        info.lattice);
+                            auto copy =
+                                std::make_unique<CODFStructure>(info.crystalType, info.lattice);
                             std::vector<double> data(73 * 37 * 73);
                             auto* grid = reinterpret_cast<double(*)[37][73]>(data.data());
                             odf.GetData(grid);

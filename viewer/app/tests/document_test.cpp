@@ -68,6 +68,8 @@ class DocumentTest : public ::testing::Test {
     static void Fill(Document& doc) {
         for (auto& t : MakePlotkitObjects())
             doc.AddObject(t.list, std::move(t.object));
+        testing::AddFileObjects(
+            doc, (std::filesystem::temp_directory_path() / "lumeno_doc_files").string());
     }
 
     std::vector<std::string> messages_;
@@ -93,38 +95,45 @@ TEST_F(DocumentTest, CopyPasteAndCutPasteKeepEveryKindWhole) {
     Fill(doc);
     const auto before = Records(doc);
     ObjectClipboard clipboard;
+    int kinds = 0;
     for (int l = 0; l < kListCount; ++l) {
-        if (doc.Count(l) == 0)
+        const int n = doc.Count(l);
+        if (n == 0)
             continue;
+        ++kinds;
         SCOPED_TRACE(l);
         doc.DeselectAll();
-        const auto original = RecordBytes(l, *doc.At(l, 0));
-        doc.SelectObject({l, 0});
+        const auto original = RecordBytes(l, *doc.At(l, n - 1));
+        ASSERT_FALSE(original.empty());
+        doc.SelectObject({l, n - 1});
         doc.Copy(clipboard);
         ASSERT_EQ(clipboard.entries.size(), 1u);
         doc.Paste(clipboard);
-        ASSERT_EQ(doc.Count(l), 2);
+        ASSERT_EQ(doc.Count(l), n + 1);
         // The pasted copy comes selected; apart from that it is the same.
-        EXPECT_TRUE(doc.At(l, 1)->GetSelection());
-        EXPECT_FALSE(doc.At(l, 0)->GetSelection());
+        EXPECT_TRUE(doc.At(l, n)->GetSelection());
+        EXPECT_FALSE(doc.At(l, n - 1)->GetSelection());
         doc.DeselectAll();
-        EXPECT_EQ(RecordBytes(l, *doc.At(l, 1)), original);
+        EXPECT_EQ(RecordBytes(l, *doc.At(l, n)), original);
         // Pasting again gives a second, independent copy.
         doc.Paste(clipboard);
-        ASSERT_EQ(doc.Count(l), 3);
-        EXPECT_NE(doc.At(l, 1), doc.At(l, 2));
-        // Cut of every copy, then paste brings the kind back.
+        ASSERT_EQ(doc.Count(l), n + 2);
+        EXPECT_NE(doc.At(l, n), doc.At(l, n + 1));
+        // Cut of both copies, then paste brings the kind back.
         doc.DeselectAll();
-        doc.SelectObject({l, 1});
-        doc.SelectObject({l, 2});
+        doc.SelectObject({l, n});
+        doc.SelectObject({l, n + 1});
         doc.Cut(clipboard);
-        EXPECT_EQ(doc.Count(l), 1);
+        EXPECT_EQ(doc.Count(l), n);
         doc.Paste(clipboard);
-        EXPECT_EQ(doc.Count(l), 3);
+        EXPECT_EQ(doc.Count(l), n + 2);
         doc.DeselectAll();
-        EXPECT_EQ(RecordBytes(l, *doc.At(l, 2)), original);
+        EXPECT_EQ(RecordBytes(l, *doc.At(l, n + 1)), original);
     }
-    EXPECT_EQ(doc.TotalCount(), 3 * static_cast<int>(before.size()));
+    EXPECT_EQ(doc.TotalCount(), static_cast<int>(before.size()) + 2 * kinds);
+    // Every kind of this build took part (the legend only with its owner).
+    EXPECT_GE(kinds, 5 + (Document::CanCreate(kListHPF) ? 4 : 0) +
+                         (Document::CanCreate(kListText) ? 1 : 0));
 }
 
 TEST_F(DocumentTest, UndoAndRedoRestoreByteIdenticalRecords) {
@@ -161,6 +170,36 @@ TEST_F(DocumentTest, UndoAndRedoRestoreByteIdenticalRecords) {
     for (int k = 1; k <= steps; ++k) {
         doc.History().redo();
         EXPECT_EQ(Unselected(doc), states[k]) << "after redo to state " << k;
+    }
+}
+
+TEST_F(DocumentTest, EveryKindMovesAndFormatsAndUndoesWhole) {
+    Document doc;
+    Fill(doc);
+    Paint(doc);
+    for (int l = 0; l < kListCount; ++l) {
+        if (doc.Count(l) == 0)
+            continue;
+        SCOPED_TRACE(l);
+        doc.DeselectAll();
+        const auto original = RecordBytes(l, *doc.At(l, 0));
+        const CPoint start = doc.At(l, 0)->GetStartPos();
+        doc.SelectObject({l, 0});
+        ASSERT_TRUE(doc.MoveSelected(2, 3));
+        EXPECT_EQ(doc.At(l, 0)->GetStartPos(), CPoint(start.x + 2, start.y + 3));
+        ASSERT_EQ(doc.FormatSelected(FakeFormat), 1);
+        EXPECT_EQ(doc.At(l, 0)->GetStartPos(), CPoint(start.x + 5, start.y + 3));
+        doc.DeselectAll();
+        const auto changed = RecordBytes(l, *doc.At(l, 0));
+        EXPECT_NE(changed, original);
+        doc.History().undo();
+        doc.History().undo();
+        doc.DeselectAll();
+        EXPECT_EQ(RecordBytes(l, *doc.At(l, 0)), original);
+        doc.History().redo();
+        doc.History().redo();
+        doc.DeselectAll();
+        EXPECT_EQ(RecordBytes(l, *doc.At(l, 0)), changed);
     }
 }
 
@@ -337,6 +376,48 @@ TEST_F(DocumentTest, TheOneSlotHandOffIsTakenOnce) {
     WriteProfileInt("AutoLoad", "AutoLoad", 5);
     EXPECT_FALSE(TakeSlotResult());
     EXPECT_EQ(GetProfileInt("AutoLoad", "AutoLoad", 7), 0);
+}
+
+TEST_F(DocumentTest, SavedDocumentOpensWithItsLegendsAndAFailedOpenLeavesNothing) {
+    if (!Document::CanSaveAndOpen())
+        GTEST_SKIP() << "built without the layout store";
+    const auto dir = std::filesystem::temp_directory_path() / "lumeno_doc_files";
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "page.grdoc").string();
+    Document doc;
+    for (auto& t : MakePlotkitObjects())
+        doc.AddObject(t.list, std::move(t.object));
+    doc.AddObject(kListPF, MakeTestPoleFigure(90, 10));
+    doc.AddLegendForSelection();
+    // The first pole figure goes, so the legend's owner moves to index 0.
+    doc.RemoveObject(kListPF, 0);
+    doc.pageWidth = kPortraitHeight;
+    doc.pageHeight = kPortraitWidth;
+    doc.scale = 7;
+    doc.DeselectAll();
+    ASSERT_TRUE(doc.IsModified());
+    std::string error;
+    ASSERT_TRUE(doc.Save(path, &error)) << error;
+    EXPECT_FALSE(doc.IsModified());
+
+    auto back = Document::Open(path, &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->scale, 7);
+    EXPECT_EQ(back->pageWidth, kPortraitHeight);
+    EXPECT_EQ(back->selType, kNoSelection);
+    for (int l = 0; l < kListCount; ++l)
+        EXPECT_EQ(back->Count(l), doc.Count(l)) << l;
+    ASSERT_EQ(back->Count(kListLegend), 1);
+    EXPECT_EQ(back->LegendOwner(back->IdAt(kListLegend, 0)), back->IdAt(kListPF, 0));
+    EXPECT_EQ(back->At(kListPF, 0)->GetStartPos(), CPoint(90, 10));
+
+    // A document cut short opens nothing at all.
+    const auto size = std::filesystem::file_size(path);
+    const std::string cut = (dir / "cut.grdoc").string();
+    std::filesystem::copy_file(path, cut, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::resize_file(cut, size - 100);
+    EXPECT_FALSE(Document::Open(cut, &error));
+    EXPECT_EQ(error, "Can not open file");
 }
 
 TEST(PrintScaleTest, TheWholePageFitsTheSmallerRatio) {

@@ -2,6 +2,11 @@
 
 #include <cmath>
 
+#include <filesystem>
+
+#include "dataformats/inversepf.h"
+#include "document.h"
+#include "orimath/grid.h"
 #include "plotkit/plotkit.h"
 
 namespace lumeno::testing {
@@ -11,8 +16,8 @@ namespace {
 void FillPoleFigure(double grid[19][73], double shift) {
     for (int a = 0; a < 19; ++a)
         for (int b = 0; b < 73; ++b)
-            grid[a][b] = 1.0 + 3.0 * std::exp(-((a - 8.0) * (a - 8.0) + (b % 18 - 9.0 + shift) *
-                                                                       (b % 18 - 9.0 + shift)) /
+            grid[a][b] = 1.0 + 3.0 * std::exp(-((a - 8.0) * (a - 8.0) +
+                                                (b % 18 - 9.0 + shift) * (b % 18 - 9.0 + shift)) /
                                               12.0);
 }
 } // namespace
@@ -73,6 +78,46 @@ std::vector<TestObject> MakePlotkitObjects() {
         out.push_back({kListScanLine, std::move(line)});
     }
     return out;
+}
+
+std::string WriteTestInversePoleFigure(const std::string& dir) {
+    std::filesystem::create_directories(dir);
+    const std::string path = dir + "/model_ND.HIPF";
+    orimath::Grid2<double> grid(orimath::Extent2{19, 73});
+    for (int a = 0; a < 19; ++a)
+        for (int b = 0; b < 73; ++b)
+            grid[a][b] =
+                1.0 + 2.0 * std::exp(-((a - 4.0) * (a - 4.0) + (b - 9.0) * (b - 9.0)) / 20.0);
+    const double directions[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    SaveHIPF(path.c_str(), 0, 0, 0, directions, 5.0, 19, 73, grid.Tree());
+    return path;
+}
+
+int AddFileObjects(Document& doc, const std::string& dir) {
+    int added = 0;
+    const std::string odf = SamplePath("rolling_model.HODF");
+    const std::string pf = SamplePath("rolling_111.HPF");
+    auto place = [&](int list, int x, int y) {
+        if (doc.Count(list) > 0) {
+            doc.At(list, doc.Count(list) - 1)->SetStartPos({x, y});
+            ++added;
+        }
+    };
+    if (Document::CanCreate(kListHPF) && doc.AddPoleFigureFile(pf))
+        place(kListHPF, 5, 60);
+    if (Document::CanCreate(kListHODF) && doc.AddODFFile(odf, 2))
+        place(kListHODF, 5, 5);
+    if (Document::CanCreate(kListHIPF) &&
+        doc.AddInversePoleFigureFile(WriteTestInversePoleFigure(dir)))
+        place(kListHIPF, 75, 60);
+    if (Document::CanCreate(kListGBCD) && doc.AddGBCDFile(SamplePath("random_cubic.TGB")))
+        place(kListGBCD, 5, 115);
+    if (Document::CanCreate(kListHSL) && doc.AddFibre(odf, 7, 0, 45))
+        place(kListHSL, 80, 115);
+    if (Document::CanCreate(kListText) &&
+        doc.AddText([](CDisplayStructure&, int, int) { return 1; }))
+        place(kListText, 5, 170);
+    return added;
 }
 
 } // namespace lumeno::testing

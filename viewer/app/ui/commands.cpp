@@ -20,10 +20,22 @@ const std::vector<CommandInfo>& Commands() {
         {ID_FILE_PRINT_SETUP, "P&rint Setup...", {}, ""},
         {ID_APP_EXIT, "E&xit", {}, ""},
         {ID_EDIT_UNDO, "&Undo\tCtrl+Z", {K(Qt::CTRL | Qt::Key_Z)}, ""},
-        {ID_EDIT_REDO, "&Redo\tCtrl+Y", {K(Qt::CTRL | Qt::Key_Y), K(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}, ""},
-        {ID_EDIT_CUT, "Cu&t\tCtrl+X", {K(Qt::CTRL | Qt::Key_X), K(Qt::SHIFT | Qt::Key_Delete)}, "cut"},
-        {ID_EDIT_COPY, "&Copy\tCtrl+C", {K(Qt::CTRL | Qt::Key_C), K(Qt::CTRL | Qt::Key_Insert)}, "copy"},
-        {ID_EDIT_PASTE, "&Paste\tCtrl+V", {K(Qt::CTRL | Qt::Key_V), K(Qt::SHIFT | Qt::Key_Insert)}, "paste"},
+        {ID_EDIT_REDO,
+         "&Redo\tCtrl+Y",
+         {K(Qt::CTRL | Qt::Key_Y), K(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+         ""},
+        {ID_EDIT_CUT,
+         "Cu&t\tCtrl+X",
+         {K(Qt::CTRL | Qt::Key_X), K(Qt::SHIFT | Qt::Key_Delete)},
+         "cut"},
+        {ID_EDIT_COPY,
+         "&Copy\tCtrl+C",
+         {K(Qt::CTRL | Qt::Key_C), K(Qt::CTRL | Qt::Key_Insert)},
+         "copy"},
+        {ID_EDIT_PASTE,
+         "&Paste\tCtrl+V",
+         {K(Qt::CTRL | Qt::Key_V), K(Qt::SHIFT | Qt::Key_Insert)},
+         "paste"},
         {ID_DELETE, "&Delete Object(s)\tDEL", {K(Qt::Key_Delete)}, ""},
         {ID_FORMAT, "&Format Object...", {}, ""},
         {ID_ADD_TEXT, "Add &Text\tCtrl + 0", {K(Qt::CTRL | Qt::Key_0)}, "text"},
@@ -34,10 +46,16 @@ const std::vector<CommandInfo>& Commands() {
         {ID_ADD_LINE, "Add Intensity Line\tCtrl + 5", {K(Qt::CTRL | Qt::Key_5)}, "line"},
         {ID_FIBRE_ALPHA, "Alfa Fiber (phi1=0, phi2=45)\tCtrl + 6", {K(Qt::CTRL | Qt::Key_6)}, ""},
         {ID_FIBRE_GAMMA, "Gamma Fiber (phi=55, phi2=45)\tCtrl + 7", {K(Qt::CTRL | Qt::Key_7)}, ""},
-        {ID_FIBRE_EPSILON, "Epsilon Fiber (phi1=90, phi2=45)\tCtrl + 8", {K(Qt::CTRL | Qt::Key_8)}, ""},
+        {ID_FIBRE_EPSILON,
+         "Epsilon Fiber (phi1=90, phi2=45)\tCtrl + 8",
+         {K(Qt::CTRL | Qt::Key_8)},
+         ""},
         {ID_FIBRE_ZETA, "Zeta Fiber(phi=45, phi2=0)", {}, ""},
         {ID_FIBRE_ETA, "Eta Fiber(phi1=0,phi2=0)\t", {}, ""},
-        {ID_ADD_MAGNETIC, "Add Magnetic Energy/Torque\tCtrl + 9", {K(Qt::CTRL | Qt::Key_9)}, "magnetic"},
+        {ID_ADD_MAGNETIC,
+         "Add Magnetic Energy/Torque\tCtrl + 9",
+         {K(Qt::CTRL | Qt::Key_9)},
+         "magnetic"},
         {ID_ADD_LEGEND, "Add Legend", {}, "legend"},
         {ID_ZOOM_IN, "Zoom in\t+", {K(Qt::Key_Plus)}, ""},
         {ID_ZOOM_OUT, "Zoom out\t-", {K(Qt::Key_Minus)}, ""},
@@ -72,8 +90,8 @@ const CommandInfo* FindCommand(int id) {
 
 const std::vector<FibreCommand>& FibreCommands() {
     static const std::vector<FibreCommand> fibres = {
-        {ID_FIBRE_ALPHA, 7, 0, 45},    {ID_FIBRE_GAMMA, 8, 55, 45}, {ID_FIBRE_EPSILON, 9, 90, 45},
-        {ID_FIBRE_ZETA, 10, 45, 0},    {ID_FIBRE_ETA, 11, 0, 0},
+        {ID_FIBRE_ALPHA, 7, 0, 45}, {ID_FIBRE_GAMMA, 8, 55, 45}, {ID_FIBRE_EPSILON, 9, 90, 45},
+        {ID_FIBRE_ZETA, 10, 45, 0}, {ID_FIBRE_ETA, 11, 0, 0},
     };
     return fibres;
 }
@@ -85,14 +103,16 @@ const std::vector<ContextEntry>& ContextMenuEntries(int list) {
         {ID_HODF_DESCRIPTION, "Contour Description Options ..."},
         {ID_HODF_LEGEND, "Legend Options ..."},
         {ID_HODF_INFO, "ODF File Info ..."}};
-    static const std::vector<ContextEntry> hpf = {{ID_HPF_PLOT, "Plot Options ..."},
-                                                  {ID_HPF_LEVELS, "Contour Level Options ..."},
-                                                  {ID_HPF_DESCRIPTION, "Contour Description Options ..."},
-                                                  {ID_HPF_INFO, "File Info ..."}};
-    static const std::vector<ContextEntry> hipf = {{ID_HIPF_PLOT, "Plot Options ..."},
-                                                   {ID_HIPF_LEVELS, "Contour Level Options ..."},
-                                                   {ID_HIPF_DESCRIPTION, "Contour Description Options ..."},
-                                                   {ID_HIPF_INFO, "File Info ..."}};
+    static const std::vector<ContextEntry> hpf = {
+        {ID_HPF_PLOT, "Plot Options ..."},
+        {ID_HPF_LEVELS, "Contour Level Options ..."},
+        {ID_HPF_DESCRIPTION, "Contour Description Options ..."},
+        {ID_HPF_INFO, "File Info ..."}};
+    static const std::vector<ContextEntry> hipf = {
+        {ID_HIPF_PLOT, "Plot Options ..."},
+        {ID_HIPF_LEVELS, "Contour Level Options ..."},
+        {ID_HIPF_DESCRIPTION, "Contour Description Options ..."},
+        {ID_HIPF_INFO, "File Info ..."}};
     static const std::vector<ContextEntry> hsl = {{ID_HSL_PLOT, "Plot Options ..."},
                                                   {ID_HSL_LEGEND, "Legend Options ..."},
                                                   {ID_HSL_DATASET, "Data Set Options ..."}};

@@ -33,8 +33,8 @@ QDialogButtonBox* OkCancel(QDialog* dialog) {
 }
 
 // A file edit with a browse button.
-QWidget* FileRow(QWidget* parent, QLineEdit*& edit, const QString& editName,
-                 const QString& filter, bool save) {
+QWidget* FileRow(QWidget* parent, QLineEdit*& edit, const QString& editName, const QString& filter,
+                 bool save) {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -46,8 +46,9 @@ QWidget* FileRow(QWidget* parent, QLineEdit*& edit, const QString& editName,
     layout->addWidget(browse);
     QLineEdit* target = edit;
     QObject::connect(browse, &QPushButton::clicked, row, [row, target, filter, save] {
-        const QString name = save ? QFileDialog::getSaveFileName(row, QString(), target->text(), filter)
-                                  : QFileDialog::getOpenFileName(row, QString(), target->text(), filter);
+        const QString name =
+            save ? QFileDialog::getSaveFileName(row, QString(), target->text(), filter)
+                 : QFileDialog::getOpenFileName(row, QString(), target->text(), filter);
         if (!name.isEmpty())
             target->setText(name);
     });
@@ -213,8 +214,8 @@ ExportPageDialog::ExportPageDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("exportPageDialog");
     setWindowTitle("Export page");
     auto* form = new QFormLayout(this);
-    form->addRow("Save as", FileRow(this, file_, "fileName",
-                                    "PDF (*.pdf);;SVG (*.svg);;PNG (*.png)", true));
+    form->addRow("Save as",
+                 FileRow(this, file_, "fileName", "PDF (*.pdf);;SVG (*.svg);;PNG (*.png)", true));
     dpi_ = new QSpinBox(this);
     dpi_->setObjectName("dpi");
     dpi_->setRange(72, 1200);
@@ -236,7 +237,8 @@ void ExportPageDialog::accept() {
         return;
     }
     if (!name.endsWith(".pdf") && !name.endsWith(".svg") && !name.endsWith(".png")) {
-        platform::ShowMessage("The page is exported as PDF, SVG or PNG: give one of these extensions");
+        platform::ShowMessage(
+            "The page is exported as PDF, SVG or PNG: give one of these extensions");
         return;
     }
     QDialog::accept();

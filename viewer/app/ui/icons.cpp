@@ -33,7 +33,8 @@ void Paint(QPainter& p, const QString& name, int s) {
             p.setPen(QPen(QColor(140, 100, 20), 1.5));
             p.setBrush(QColor(240, 200, 90));
             p.drawRect(QRectF(3, 9, 26, 18));
-            p.drawPolygon(QPolygonF({QPointF(3, 27), QPointF(8, 14), QPointF(31, 14), QPointF(27, 27)}));
+            p.drawPolygon(
+                QPolygonF({QPointF(3, 27), QPointF(8, 14), QPointF(31, 14), QPointF(27, 27)}));
         } else if (name == "save") {
             p.setPen(QPen(Qt::black, 1.5));
             p.setBrush(blue);
@@ -45,8 +46,8 @@ void Paint(QPainter& p, const QString& name, int s) {
         } else {
             p.setPen(QPen(Qt::black, 1.5));
             p.setBrush(Qt::white);
-            p.drawPolygon(QPolygonF({QPointF(7, 3), QPointF(20, 3), QPointF(26, 9), QPointF(26, 29),
-                                     QPointF(7, 29)}));
+            p.drawPolygon(QPolygonF(
+                {QPointF(7, 3), QPointF(20, 3), QPointF(26, 9), QPointF(26, 29), QPointF(7, 29)}));
             p.drawPolyline(QPolygonF({QPointF(20, 3), QPointF(20, 9), QPointF(26, 9)}));
         }
         return;

@@ -17,7 +17,7 @@
 #include "hiresplot_dialogs/hiresplot_dialogs.h"
 #endif
 #if LUMENO_HAVE_RICHLABEL_DIALOGS
-#include "richlabel_dialogs/richlabel_dialogs.h"
+#include "richlabel_dialogs/text_format_dialog.h"
 #endif
 #include "plotkit_dialogs/format_dialogs.h"
 

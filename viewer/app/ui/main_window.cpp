@@ -1,8 +1,8 @@
 #include "main_window.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -202,8 +202,8 @@ void MainWindow::CreateActions() {
         actions_.insert(c.id, action);
         addAction(action);
     }
-    for (int id : {ID_DENSITOMETER, ID_ORIENTATION_VIEWER, ID_3D_ODF, ID_VIEW_TOOLBAR,
-                   ID_VIEW_STATUS_BAR})
+    for (int id :
+         {ID_DENSITOMETER, ID_ORIENTATION_VIEWER, ID_3D_ODF, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR})
         actions_[id]->setCheckable(true);
     actions_[ID_VIEW_TOOLBAR]->setChecked(true);
     actions_[ID_VIEW_STATUS_BAR]->setChecked(true);
@@ -271,8 +271,8 @@ void MainWindow::BuildMenus() {
         for (int id : {ID_ADD_TEXT, ID_ADD_ODF, ID_ADD_PF, ID_ADD_IPF, ID_ADD_GBCD, ID_ADD_LINE})
             add(object, id);
         QMenu* fibres = object->addMenu("Special Fibers");
-        for (int id : {ID_FIBRE_ALPHA, ID_FIBRE_GAMMA, ID_FIBRE_EPSILON, ID_FIBRE_ZETA,
-                       ID_FIBRE_ETA})
+        for (int id :
+             {ID_FIBRE_ALPHA, ID_FIBRE_GAMMA, ID_FIBRE_EPSILON, ID_FIBRE_ZETA, ID_FIBRE_ETA})
             add(fibres, id);
         add(object, ID_ADD_MAGNETIC);
         add(object, ID_ADD_LEGEND);
@@ -292,8 +292,8 @@ void MainWindow::BuildMenus() {
         add(tools, id);
     tools->addSeparator();
     for (int id : {ID_TOOL_VOLUME_IDEAL, ID_TOOL_VOLUME_ARBITRARY, ID_TOOL_ROTATE_PF,
-                   ID_TOOL_PF_POSITIONS, ID_TOOL_MILLER_EULER, ID_TOOL_SYMMETRICAL,
-                   ID_TOOL_RANDOM, ID_TOOL_3D_PF, ID_TOOL_MISORIENTATION})
+                   ID_TOOL_PF_POSITIONS, ID_TOOL_MILLER_EULER, ID_TOOL_SYMMETRICAL, ID_TOOL_RANDOM,
+                   ID_TOOL_3D_PF, ID_TOOL_MISORIENTATION})
         add(tools, id);
     if (withDocument) {
         QMenu* window = bar->addMenu("&Window");
@@ -311,9 +311,10 @@ void MainWindow::CreateToolBar() {
     toolbar_ = addToolBar("Standard");
     toolbar_->setObjectName("toolbar128");
     toolbar_->setIconSize(QSize(24, 24));
-    for (int id : std::initializer_list<int>{ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_ADD_ODF, ID_ADD_PF, ID_ADD_IPF,
-                   ID_ADD_GBCD, ID_ADD_LINE, ID_ADD_MAGNETIC, ID_ADD_TEXT, ID_EDIT_CUT, 0,
-                   ID_FILE_PRINT, ID_APP_ABOUT}) {
+    for (int id : std::initializer_list<int>{ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_ADD_ODF,
+                                             ID_ADD_PF, ID_ADD_IPF, ID_ADD_GBCD, ID_ADD_LINE,
+                                             ID_ADD_MAGNETIC, ID_ADD_TEXT, ID_EDIT_CUT, 0,
+                                             ID_FILE_PRINT, ID_APP_ABOUT}) {
         if (id == 0)
             toolbar_->addSeparator();
         else
@@ -458,9 +459,8 @@ DocumentWindow* MainWindow::AddDocumentWindow(std::unique_ptr<Document> doc, con
             UpdateCommands();
         }
     });
-    connect(window->View(), &PageView::formatRequested, this, [this](int page) {
-        FormatSelection(page);
-    });
+    connect(window->View(), &PageView::formatRequested, this,
+            [this](int page) { FormatSelection(page); });
     connect(window->View(), &PageView::readout, this, &MainWindow::ShowReadout);
     connect(window, &DocumentWindow::closing, this, [this](DocumentWindow* w, bool* accept) {
         *accept = MaybeSave(w);
@@ -538,11 +538,11 @@ void MainWindow::OpenAnyFile(const QString& path) {
 bool MainWindow::MaybeSave(DocumentWindow* window) {
     if (window == nullptr || !window->GetDocument()->IsModified())
         return true;
-    const int answer = askSave ? askSave(window->Title())
-                               : QMessageBox::question(
-                                     this, "Lumeno",
-                                     QString("Save changes to %1?").arg(window->Title()),
-                                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const int answer =
+        askSave ? askSave(window->Title())
+                : QMessageBox::question(this, "Lumeno",
+                                        QString("Save changes to %1?").arg(window->Title()),
+                                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Cancel)
         return false;
     if (answer == QMessageBox::No)
@@ -740,7 +740,8 @@ void MainWindow::ExportSelectionCommand() {
         return;
     QString error;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int ok = ExportSelection(doc, dialog.FileName(), dialog.Dpi(), dialog.BlackWhite(), &error);
+    const int ok =
+        ExportSelection(doc, dialog.FileName(), dialog.Dpi(), dialog.BlackWhite(), &error);
     QApplication::restoreOverrideCursor();
     // The objects' rectangles were computed at the export scale.
     w->View()->viewport()->repaint();
@@ -1009,11 +1010,11 @@ int MainWindow::OfferRecovery(bool ask) {
     }
     if (orphans.isEmpty())
         return 0;
-    if (ask && QMessageBox::question(
-                   this, "Lumeno",
-                   QString("Lumeno did not end normally last time. Recover %1 unsaved "
-                           "document(s)?")
-                       .arg(orphans.size())) != QMessageBox::Yes) {
+    if (ask &&
+        QMessageBox::question(this, "Lumeno",
+                              QString("Lumeno did not end normally last time. Recover %1 unsaved "
+                                      "document(s)?")
+                                  .arg(orphans.size())) != QMessageBox::Yes) {
         for (const QString& f : orphans)
             QFile::remove(f);
         return 0;

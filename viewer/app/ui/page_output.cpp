@@ -132,8 +132,7 @@ static QByteArray SelectionSvg(Document& doc, int dpi) {
     return buffer.data();
 }
 
-int ExportSelection(Document& doc, const QString& path, int dpi, bool blackWhite,
-                    QString* error) {
+int ExportSelection(Document& doc, const QString& path, int dpi, bool blackWhite, QString* error) {
     const QString suffix = QFileInfo(path).suffix().toLower();
     std::string message;
     if (suffix == "svg") {
@@ -162,7 +161,8 @@ int ExportSelection(Document& doc, const QString& path, int dpi, bool blackWhite
         return 1;
     }
     // BMP, or JPEG for a name ending in jpg/jpeg.
-    if (!SaveImageFile(path.toStdString(), [&] { return image; }, dpi, &message)) {
+    if (!SaveImageFile(
+            path.toStdString(), [&] { return image; }, dpi, &message)) {
         if (error)
             *error = QString::fromStdString(message);
         return 0;

@@ -26,8 +26,7 @@ QImage RenderSelection(Document& doc, int dpi, bool blackWhite);
 // Writes the selected objects to an image file by its extension: BMP and
 // JPEG through the image export, PNG, and SVG as vector drawing. 1 on
 // success; 0 with *error.
-int ExportSelection(Document& doc, const QString& path, int dpi, bool blackWhite,
-                    QString* error);
+int ExportSelection(Document& doc, const QString& path, int dpi, bool blackWhite, QString* error);
 
 // The whole page: PDF or SVG as vector drawing, PNG at dpi.
 bool ExportPage(Document& doc, const QString& path, int dpi, QString* error);

@@ -50,8 +50,8 @@ std::optional<CrystalReadout> ParseCrystalReadout(const QString& position) {
     tail.replace(QRegularExpression("[\\[\\](),]"), " ");
     float v[6];
     const QByteArray t = tail.toLatin1();
-    if (std::sscanf(t.constData(), "%f %f %f %f %f %f", &v[0], &v[1], &v[2], &v[3], &v[4],
-                    &v[5]) != 6)
+    if (std::sscanf(t.constData(), "%f %f %f %f %f %f", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) !=
+        6)
         return std::nullopt;
     for (int k = 0; k < 6; ++k)
         r.lattice[k] = l[k];
@@ -160,8 +160,8 @@ void CrystalView::SetCrystal(const CrystalReadout& c) {
     nd.normalize();
     rd = (rd - QVector3D::dotProduct(rd, nd) * nd).normalized();
     QVector3D td = QVector3D::crossProduct(nd, rd);
-    orientation_ = QMatrix4x4(rd.x(), rd.y(), rd.z(), 0, td.x(), td.y(), td.z(), 0, nd.x(),
-                              nd.y(), nd.z(), 0, 0, 0, 0, 1);
+    orientation_ = QMatrix4x4(rd.x(), rd.y(), rd.z(), 0, td.x(), td.y(), td.z(), 0, nd.x(), nd.y(),
+                              nd.z(), 0, 0, 0, 0, 1);
     caption_ = QString("(%1 %2 %3)[%4 %5 %6]")
                    .arg(c.plane[0])
                    .arg(c.plane[1])
@@ -198,7 +198,8 @@ void CrystalView::paintEvent(QPaintEvent*) {
     for (int k = 0; k < 8; ++k) {
         const QVector3D v = m.map(corners[k]);
         const double persp = 1.0 / (1.0 + 0.25 * v.z());
-        pts[k] = QPointF(width() / 2.0 + v.x() * size * persp, height() / 2.0 - v.y() * size * persp);
+        pts[k] =
+            QPointF(width() / 2.0 + v.x() * size * persp, height() / 2.0 - v.y() * size * persp);
         depth[k] = v.z();
     }
     // Faces drawn back to front, shaded by how much they face the viewer.
