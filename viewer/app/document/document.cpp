@@ -111,7 +111,10 @@ Document::Document() {
 }
 
 Document::~Document() {
-    // The history holds objects that refer back to this document.
+    // The history holds objects that refer back to this document; nobody
+    // is told about emptying it any more.
+    onChanged = nullptr;
+    history_.blockSignals(true);
     history_.clear();
 }
 

@@ -43,6 +43,23 @@ void InstallMessageBoxes(QWidget* parent) {
 
 } // namespace
 
+void ConnectSuiteLink(platform::SuiteLinkServer& server, MainWindow& window) {
+    MainWindow* w = &window;
+    QObject::connect(&server, &platform::SuiteLinkServer::restoreRequested, w,
+                     &MainWindow::RestoreWindow);
+    QObject::connect(&server, &platform::SuiteLinkServer::resultDelivered, w,
+                     [w](int kind, const QString& path) {
+                         w->DeliverResult(kind, path);
+                         // Results left in the profile meanwhile come along.
+                         w->TakePendingResults();
+                     });
+    QObject::connect(&server, &platform::SuiteLinkServer::openRequested, w,
+                     [w](const QString& path) {
+                         w->RestoreWindow();
+                         w->OpenAnyFile(path);
+                     });
+}
+
 int RunLumeno(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Corvan");
@@ -76,19 +93,7 @@ int RunLumeno(int argc, char** argv) {
 
     MainWindow window;
     InstallMessageBoxes(&window);
-    QObject::connect(&server, &platform::SuiteLinkServer::restoreRequested, &window,
-                     &MainWindow::RestoreWindow);
-    QObject::connect(&server, &platform::SuiteLinkServer::resultDelivered, &window,
-                     [&window](int kind, const QString& path) {
-                         window.DeliverResult(kind, path);
-                         // Results left in the profile meanwhile come along.
-                         window.TakePendingResults();
-                     });
-    QObject::connect(&server, &platform::SuiteLinkServer::openRequested, &window,
-                     [&window](const QString& path) {
-                         window.RestoreWindow();
-                         window.OpenAnyFile(path);
-                     });
+    ConnectSuiteLink(server, window);
     platform::WriteProfile(platform::kViewerRunning, 1);
 
     window.showMaximized();

@@ -125,6 +125,7 @@ DocumentWindow::DocumentWindow(std::unique_ptr<Document> doc, const QString& tit
 
 DocumentWindow::~DocumentWindow() {
     doc_->onChanged = nullptr;
+    doc_->History().disconnect();
 }
 
 void DocumentWindow::SetPath(const QString& path) {
@@ -184,6 +185,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 }
 
 MainWindow::~MainWindow() {
+    // The MDI area outlives this part of the destruction: its signals must
+    // not reach the half-destroyed frame.
+    mdi_->disconnect(this);
+    for (DocumentWindow* w : DocumentWindows())
+        w->disconnect(this);
     plotkit::SetPreviewHandler(nullptr);
 }
 
@@ -788,13 +794,18 @@ void MainWindow::OnCommand(int id) {
     case ID_APP_EXIT:
         close();
         break;
-    case ID_APP_ABOUT:
-        QMessageBox::about(this, "About Lumeno",
-                           "<b>Lumeno</b><br>Texture figure viewer: pole figures, ODF sections, "
-                           "inverse pole figures, charts and text laid out on a page, printed "
-                           "and exported.<br>Version " +
-                               QApplication::applicationVersion());
+    case ID_APP_ABOUT: {
+        QMessageBox about(QMessageBox::Information, "About Lumeno",
+                          "<b>Lumeno</b><br>Texture figure viewer: pole figures, ODF sections, "
+                          "inverse pole figures, charts and text laid out on a page, printed "
+                          "and exported.<br>Version " +
+                              QApplication::applicationVersion(),
+                          QMessageBox::Ok, this);
+        about.setObjectName("aboutBox");
+        about.setIconPixmap(DrawIcon("lumeno").pixmap(64, 64));
+        RunDialog(about);
         break;
+    }
     case ID_EDIT_UNDO:
         if (doc)
             doc->History().undo();
