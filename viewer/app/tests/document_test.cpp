@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <filesystem>
+#include <unistd.h>
 
 #include "dataformats/gbcd.h"
 #include "document.h"
@@ -29,6 +30,10 @@ using testing::MakeTestPoleFigure;
 class DocumentTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
+        // A profile of this process alone (ctest runs cases side by side).
+        static const auto home =
+            std::filesystem::temp_directory_path() / ("lumeno_doc_" + std::to_string(::getpid()));
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(home.string()));
         static int argc = 1;
         static char name[] = "lumeno_document_tests";
         static char* argv[] = {name, nullptr};

@@ -38,6 +38,12 @@ namespace lumeno {
 namespace {
 
 QApplication& App() {
+    // A profile and data folder of this process alone: ctest runs test
+    // cases side by side, and the pending-result queue and the autosave
+    // folder must not be shared between them.
+    static QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
     static int argc = 1;
     static char name[] = "lumeno_ui_tests";
     static char* argv[] = {name, nullptr};
