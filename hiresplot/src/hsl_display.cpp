@@ -156,6 +156,20 @@ int CHSLDisplay::AppendLine(const double* values, HSLControl control, bool keepS
     return 1;
 }
 
+std::vector<CHSL_Line> CHSLDisplay::Lines() const {
+    std::vector<CHSL_Line> out;
+    for (const auto& l : lines_)
+        out.push_back(*l);
+    return out;
+}
+
+void CHSLDisplay::SetLines(const std::vector<CHSL_Line>& lines) {
+    lines_.clear();
+    for (const auto& l : lines)
+        lines_.push_back(std::make_unique<CHSL_Line>(l));
+    info_.lineCount = LineCount();
+}
+
 int CHSLDisplay::RemoveLine(int n) {
     if (n < 0 || n >= LineCount())
         return 0;

@@ -182,6 +182,10 @@ class CHSLDisplay : public CDisplayStructure {
     int LineCount() const { return static_cast<int>(lines_.size()); }
     const CHSL_Line& Line(int n) const { return *lines_[static_cast<std::size_t>(n)]; }
     CHSL_Line& LineRef(int n) { return *lines_[static_cast<std::size_t>(n)]; }
+    // Copies of the lines, and putting such copies back (a dialog that is
+    // cancelled restores the lines it removed or changed).
+    std::vector<CHSL_Line> Lines() const;
+    void SetLines(const std::vector<CHSL_Line>& lines);
 
     HSLChartInfo GetInfo() const;
     int SetInfo(const HSLChartInfo& info, std::string* why = nullptr);
