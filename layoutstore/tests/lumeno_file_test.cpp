@@ -337,6 +337,8 @@ const Damage kDamages[] = {
          b = g.b;
      },
      "object count 1 of kind 8 (high-resolution pole figure) in a generation 2 document"},
+    {"StartFarOffThePage", Doc::Plotkit, [](auto& b) { PutInt(b, kPFRecord + 232, -989855674); },
+     "start position (-989855674, 14) is more than 100000 drawing units from the page"},
     {"HPFRowsPastTheEnd", Doc::HPF, [](auto& b) { PutInt(b, kHPF + 520, 1000000); },
      "grid of 1000000 x 37 (bytes 520 and 524 of the record) needs more bytes than the"},
     {"HPFNoRows", Doc::HPF, [](auto& b) { PutInt(b, kHPF + 520, 0); }, "has no cells"},
@@ -460,6 +462,36 @@ TEST_F(LumenoFile, MissingFileIsRefused) {
     std::string error;
     EXPECT_EQ(OpenLumenoFile(header, lists, Path("none.grdoc").c_str(), nullptr, &error), 0);
     EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+}
+
+} // namespace
+
+namespace {
+
+// Every layout document among the samples is complete and valid: it opens,
+// and saving what it gave reproduces it byte for byte. The page sample holds
+// an object of every kind.
+TEST(SampleDocuments, OpenAndResaveIdentically) {
+    int seen = 0;
+    for (const auto& e : fs::directory_iterator(QUELTA_SAMPLES_DIR)) {
+        if (e.path().extension() != ".grdoc")
+            continue;
+        ++seen;
+        SCOPED_TRACE(e.path().string());
+        DisplayLists lists;
+        int header[3] = {};
+        std::string error;
+        ASSERT_EQ(OpenLumenoFile(header, lists, e.path().c_str(), nullptr, &error), 1) << error;
+        if (e.path().filename() == "rolling_page.grdoc")
+            for (int kind = 0; kind < 11; ++kind)
+                EXPECT_EQ(lists[kind].size(), 1u) << "kind " << kind;
+        const fs::path again = fs::temp_directory_path() /
+                               ("layoutstore-sample-" + std::to_string(::getpid()) + ".grdoc");
+        ASSERT_EQ(SaveLumenoFile(header, lists, again.c_str(), nullptr, &error), 1) << error;
+        EXPECT_EQ(ReadBytes(again), ReadBytes(e.path()));
+        fs::remove(again);
+    }
+    EXPECT_GE(seen, 1);
 }
 
 } // namespace
