@@ -25,6 +25,7 @@ struct RenderArgs {
     bool blackWhite = false;
     std::vector<double> levels; // --levels a,b,c
     double top = 0;             // --max V
+    bool hires = false;         // --hires
 };
 
 // Qt's start-up notes (no runtime folder on a headless machine) are not
@@ -54,9 +55,10 @@ std::unique_ptr<QGuiApplication> StartQt() {
 
 // A layout document: its page with every object, as the viewer prints it.
 void RunRenderDocument(const RenderArgs& args) {
-    if (!args.levels.empty() || args.top != 0 || args.sectionsPerRow != 0 || args.noLegend)
-        quelta_cli::Fail("render: --levels, --max, --sections-per-row and --no-legend apply to "
-                         "data files; a layout document keeps its objects' own settings",
+    if (!args.levels.empty() || args.top != 0 || args.sectionsPerRow != 0 || args.noLegend ||
+        args.hires)
+        quelta_cli::Fail("render: --levels, --max, --sections-per-row, --no-legend and --hires "
+                         "apply to data files; a layout document keeps its objects' own settings",
                          quelta_cli::kExitUsage);
     auto app = StartQt();
     figurerender::Options options;
@@ -94,6 +96,7 @@ void RunRender(const RenderArgs& args) {
     options.blackWhite = args.blackWhite;
     options.levels = args.levels;
     options.top = args.top;
+    options.hires = args.hires;
     std::string error;
     if (!figurerender::RenderFigureFile(args.input, args.output, options, &error))
         quelta_cli::Fail("render: " + error);
@@ -120,6 +123,10 @@ void AddRenderCommand(CLI::App& app) {
     cmd->add_option("--sections-per-row", args->sectionsPerRow, "ODF sections per row (default 3)")
         ->check(CLI::Range(1, 73));
     cmd->add_flag("--black-white", args->blackWhite, "draw every line and text in black");
+    cmd->add_flag("--hires", args->hires,
+                  "draw through the high-resolution objects at the file's own resolution (a 1 "
+                  "degree ODF as 1 degree sections, the same default choice of sections), each "
+                  "with its built-in legend; pole figures, ODFs and inverse pole figures");
     CLI::Option* top = cmd->add_option(
         "--max", args->top,
         "top of the automatic contour levels (above 1): the five levels run from 1 towards it; "

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "build_hires.h"
 #include "dataformats/file_layouts.h"
 #include "figurerender/figure_render.h"
 #include "level_legend.h"
@@ -402,6 +403,17 @@ int BuildFigure(const std::string& input, Family family, const Options& options,
     if (layout == nullptr)
         return 0;
     family = FromFileFamily(layout->family);
+    if (options.hires) {
+        if (!BuildHiresFigure(*layout, input, options, figure, error)) {
+            figure->objects.clear();
+            return 0;
+        }
+        for (auto& object : figure->objects) {
+            object->SetSelection(0);
+            object->bBlackWhite = options.blackWhite ? 1 : 0;
+        }
+        return 1;
+    }
     int ok = 0;
     switch (family) {
     case Family::PoleFigure:

@@ -33,8 +33,17 @@ int main(int argc, char** argv) {
     bool ok = true;
     DisplayLists empty;
     ok &= Save(empty, dir / "empty");
-    DisplayLists all = PlotkitDocument(false);
-    ok &= Save(all, dir / "plotkit-kinds");
+    DisplayLists all = EveryKindDocument(false);
+    ok &= Save(all, dir / "every-kind-but-odf");
+    {
+        DisplayLists hires;
+        hires[0].push_back(MakeText());
+        hires[7].push_back(MakeHODF(30.0));
+        hires[8].push_back(MakeHPF(15.0));
+        hires[9].push_back(MakeHIPF(15.0));
+        hires[10].push_back(MakeHSL(3));
+        ok &= Save(hires, dir / "high-resolution");
+    }
     {
         DisplayLists one;
         one[5].push_back(MakeScanLine(10));

@@ -25,6 +25,9 @@ constexpr int kOlderKinds = 5;
 // viewer may offer later, and keep the products far from overflowing).
 constexpr int kMaxScale = 19;
 constexpr int kMaxPageSide = 10000;
+// Objects may lie beyond the page (dragged partly off it), but not so far
+// that their pixel position, start times scale, leaves the int range.
+constexpr int kMaxStart = 100000;
 
 int Fail(std::string* error, const std::string& why) {
     if (error)
@@ -43,6 +46,14 @@ std::string ObjectName(int kind, int index, int count) {
 
 // at: byte offset of the header in the file, or -1 when it is not read
 // from a file.
+std::string CheckStart(CDisplayStructure& object) {
+    const CPoint p = object.GetStartPos();
+    if (p.x >= -kMaxStart && p.x <= kMaxStart && p.y >= -kMaxStart && p.y <= kMaxStart)
+        return {};
+    return "start position (" + std::to_string(p.x) + ", " + std::to_string(p.y) +
+           ") is more than " + std::to_string(kMaxStart) + " drawing units from the page";
+}
+
 std::string CheckHeader(const std::int32_t page[3], std::int64_t at) {
     struct Word {
         const char* name;
@@ -147,6 +158,8 @@ std::string ReadDocument(DocReader& in, std::int32_t page[3], DisplayLists& buil
                 why = codec.read(in, record, scratch, &object);
             if (why.empty() && !object)
                 why = "no object was built";
+            if (why.empty())
+                why = CheckStart(*object);
             if (!why.empty())
                 return ObjectName(kind, i, count) + " (byte " + std::to_string(at) + "): " + why;
             built[static_cast<std::size_t>(kind)].push_back(std::move(object));

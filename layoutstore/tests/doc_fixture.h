@@ -4,6 +4,7 @@
 // the older generations wrote it.
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -12,13 +13,20 @@
 #include <string>
 #include <vector>
 
+#include "hiresplot/hipf_display.h"
+#include "hiresplot/hodf_display.h"
+#include "hiresplot/hpf_display.h"
+#include "hiresplot/hsl_display.h"
 #include "layoutstore/lumeno_file.h"
+#include "orimath/grid.h"
+#include "orimath/ranges.h"
 #include "plotkit/gbcd_structure.h"
 #include "plotkit/ipf_structure.h"
 #include "plotkit/legend_map.h"
 #include "plotkit/odf_structure.h"
 #include "plotkit/pf_structure.h"
 #include "plotkit/scan_line.h"
+#include "richlabel/text_structure.h"
 
 namespace doc_fixture {
 
@@ -117,6 +125,106 @@ inline std::unique_ptr<CLegendMap> MakeLegend() {
     return legend;
 }
 
+inline std::unique_ptr<CTextStructure> MakeText() {
+    auto text = std::make_unique<CTextStructure>();
+    TextInfo info = text->GetInfo();
+    info.x = 20;
+    info.y = 180;
+    info.showBorder = 1;
+    richlabel::StoreRtf(info, "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fnil "
+                              "Symbol;}}\\pard\\plain\\f0\\fs24 Rolling texture, \\f1 j\\f0\\dn "
+                              "2\\plain\\f0\\fs24  = 45\\par}");
+    text->SetInfo(info);
+    return text;
+}
+
+// A pole figure grid of `res` degrees with a peak near the centre.
+inline orimath::Grid2<double> PoleGrid(double res, double peak) {
+    int nA = 0, nB = 0;
+    Get_AB_Range_In_Full_PF_Space(&nA, &nB, res);
+    orimath::Grid2<double> g(orimath::Extent2{nA, nB});
+    for (int a = 0; a < nA; ++a)
+        for (int b = 0; b < nB; ++b)
+            g[a][b] = 1.0 + peak * std::exp(-0.002 * (a * res) * (a * res)) *
+                                (1.0 + 0.3 * std::cos(4 * b * res * 3.14159265 / 180));
+    return g;
+}
+
+inline std::unique_ptr<CHPFDisplay> MakeHPF(double res = 10.0) {
+    auto pf = std::make_unique<CHPFDisplay>("copper(200).HPF");
+    auto g = PoleGrid(res, 4.0);
+    pf->SetData(res, g.Tree());
+    HPFInfo info = pf->GetInfo();
+    info.count = 3;
+    info.legendPlace = 4;
+    info.startX = 100;
+    info.startY = 60;
+    info.selected = 0;
+    pf->SetInfo(info);
+    return pf;
+}
+
+inline std::unique_ptr<CHIPFDisplay> MakeHIPF(double res = 10.0) {
+    const double directions[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    auto ipf = std::make_unique<CHIPFDisplay>(res, 0, 0, 0, directions);
+    auto g = PoleGrid(res, 2.0);
+    ipf->SetData(g.Tree());
+    HIPFInfo info = ipf->GetInfo();
+    info.startX = 110;
+    info.startY = 120;
+    info.selected = 0;
+    ipf->SetInfo(info);
+    return ipf;
+}
+
+// Cubic ODF sections of constant phi2 at `res` degrees (orthorhombic
+// sample symmetry), every third section.
+inline std::unique_ptr<CHODFDisplay> MakeHODF(double res = 15.0) {
+    RawHODFInfo raw{};
+    raw.crystalType = 0;
+    raw.sampleSymmetry = 1;
+    raw.resolution = res;
+    for (int k = 0; k < 3; ++k) {
+        raw.lattice[k] = 1.0;
+        raw.lattice[k + 3] = 90.0;
+    }
+    int n1 = 0, n = 0, n2 = 0;
+    GetEulerRangeInODFSpace(&n1, &n, &n2, 0, res, 1);
+    orimath::Grid3<double> f(orimath::Extent3{n1, n, n2});
+    for (int k = 0; k < n2; ++k)
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n1; ++j)
+                f[k][i][j] = 1.0 + std::sin(0.3 * j) * std::cos(0.2 * i) + 0.1 * k;
+    auto odf = std::make_unique<CHODFDisplay>();
+    odf->SetData2(f.Tree(), kSectionPhi2, 3, raw);
+    odf->InitializeDisplay();
+    HODFInfo info = odf->GetInfo();
+    info.count = 4;
+    info.startX = 5;
+    info.startY = 130;
+    info.selected = 0;
+    odf->SetInfo(info);
+    return odf;
+}
+
+inline std::unique_ptr<CHSLDisplay> MakeHSL(int lines = 2) {
+    auto chart = std::make_unique<CHSLDisplay>(kHSLNumbers);
+    for (int k = 0; k < lines; ++k) {
+        HSLControl control{};
+        control.source = kHSLNumbers;
+        control.pointCount = 19;
+        control.xStartMilli = 0;
+        control.xStepMilli = 5000;
+        double v[19];
+        for (int j = 0; j < 19; ++j)
+            v[j] = 1.0 + k + std::cos(0.2 * j);
+        std::snprintf(control.legend, sizeof control.legend, "%d. line %d", k + 1, k + 1);
+        chart->AppendLine(v, control);
+    }
+    chart->SetStartPos({20, 150});
+    return chart;
+}
+
 // One object of each kind the plotkit library provides.
 inline DisplayLists PlotkitDocument(bool withODF = true) {
     DisplayLists lists;
@@ -127,6 +235,17 @@ inline DisplayLists PlotkitDocument(bool withODF = true) {
     lists[4].push_back(MakeGBCD());
     lists[5].push_back(MakeScanLine());
     lists[6].push_back(MakeLegend());
+    return lists;
+}
+
+// One object of every kind.
+inline DisplayLists EveryKindDocument(bool withODF = true) {
+    DisplayLists lists = PlotkitDocument(withODF);
+    lists[0].push_back(MakeText());
+    lists[7].push_back(MakeHODF());
+    lists[8].push_back(MakeHPF());
+    lists[9].push_back(MakeHIPF());
+    lists[10].push_back(MakeHSL());
     return lists;
 }
 

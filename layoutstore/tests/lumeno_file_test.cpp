@@ -82,13 +82,15 @@ TEST_F(LumenoFile, EmptyDocumentIs72Bytes) {
 // is byte-identical to the first. This holds because every field the
 // reader clears lies in a reserved tail that the objects keep at zero.
 TEST_F(LumenoFile, RoundTripKeepsEveryRecordAndResavesIdentically) {
-    DisplayLists lists = PlotkitDocument();
+    DisplayLists lists = EveryKindDocument();
     const fs::path first = Save(lists, "first.grdoc");
     int header[3] = {};
     DisplayLists opened = Open(first, header);
-    for (int kind = 1; kind <= 6; ++kind)
+    for (int kind = 0; kind < 11; ++kind)
         EXPECT_EQ(opened[kind].size(), 1u) << "kind " << kind;
 
+    EXPECT_TRUE(SameBytes(InfoOf<CTextStructure, TextInfo>(lists, 0),
+                          InfoOf<CTextStructure, TextInfo>(opened, 0)));
     EXPECT_TRUE(SameBytes(InfoOf<CODFStructure, ODFInfo>(lists, 1),
                           InfoOf<CODFStructure, ODFInfo>(opened, 1)));
     EXPECT_TRUE(
@@ -101,18 +103,37 @@ TEST_F(LumenoFile, RoundTripKeepsEveryRecordAndResavesIdentically) {
                           InfoOf<CScanLine, ScanLineInfo>(opened, 5)));
     EXPECT_TRUE(
         SameBytes(InfoOf<CLegendMap, LenMap>(lists, 6), InfoOf<CLegendMap, LenMap>(opened, 6)));
+    EXPECT_TRUE(SameBytes(InfoOf<CHODFDisplay, HODFInfo>(lists, 7),
+                          InfoOf<CHODFDisplay, HODFInfo>(opened, 7)));
+    EXPECT_TRUE(
+        SameBytes(InfoOf<CHPFDisplay, HPFInfo>(lists, 8), InfoOf<CHPFDisplay, HPFInfo>(opened, 8)));
+    EXPECT_TRUE(SameBytes(InfoOf<CHIPFDisplay, HIPFInfo>(lists, 9),
+                          InfoOf<CHIPFDisplay, HIPFInfo>(opened, 9)));
+    EXPECT_TRUE(SameBytes(InfoOf<CHSLDisplay, HSLChartInfo>(lists, 10),
+                          InfoOf<CHSLDisplay, HSLChartInfo>(opened, 10)));
 
     // The hand-set contour levels survive (the data's defaults do not
     // overwrite them), and the chart holds its three lines, not six.
     const PFInfo pf = InfoOf<CPFStructure, PFInfo>(opened, 2);
     EXPECT_EQ(pf.count, 4);
     EXPECT_DOUBLE_EQ(pf.levels[6], 1.5);
+    EXPECT_EQ((InfoOf<CHPFDisplay, HPFInfo>(opened, 8).count), 3);
+    EXPECT_EQ((InfoOf<CHODFDisplay, HODFInfo>(opened, 7).count), 4);
     EXPECT_EQ((InfoOf<CScanLine, ScanLineInfo>(opened, 5).lineCount), 3);
     double lines[10][73];
     int n = 0;
     dynamic_cast<CScanLine&>(*opened[5][0]).GetData(lines, n);
     EXPECT_EQ(n, 3);
     EXPECT_DOUBLE_EQ(lines[2][10], 3.0 + std::sin(1.0));
+    // Each object owns its grids: the original can go.
+    auto& hodf = dynamic_cast<CHODFDisplay&>(*opened[7][0]);
+    const std::vector<int> sections = hodf.SectionNumbers();
+    EXPECT_EQ(sections, dynamic_cast<CHODFDisplay&>(*lists[7][0]).SectionNumbers());
+    const double kept = dynamic_cast<CHPFDisplay&>(*lists[8][0]).GetData()[3][5];
+    for (auto& list : lists)
+        list.clear();
+    EXPECT_EQ(dynamic_cast<CHPFDisplay&>(*opened[8][0]).GetData()[3][5], kept);
+    EXPECT_EQ(dynamic_cast<CHSLDisplay&>(*opened[10][0]).Line(1).Count(), 19);
 
     const fs::path second = Save(opened, "second.grdoc");
     EXPECT_EQ(ReadBytes(first), ReadBytes(second));
@@ -216,11 +237,38 @@ TEST_F(LumenoFile, FailedSaveKeepsThePreviousDocument) {
 
 // Damaged documents: each is refused with a message naming the problem,
 // and the caller's header and lists stay as they were.
+enum class Doc { Plotkit, Text, HODF, HPF, HIPF, HSL };
+
 struct Damage {
     const char* name;
+    Doc doc; // the document damaged
     void (*apply)(std::vector<unsigned char>& bytes);
     const char* message;
 };
+
+DisplayLists DocumentOf(Doc doc) {
+    DisplayLists lists;
+    switch (doc) {
+    case Doc::Plotkit:
+        return PlotkitDocument(false);
+    case Doc::Text:
+        lists[0].push_back(MakeText());
+        break;
+    case Doc::HODF:
+        lists[7].push_back(MakeHODF());
+        break;
+    case Doc::HPF:
+        lists[8].push_back(MakeHPF());
+        break;
+    case Doc::HIPF:
+        lists[9].push_back(MakeHIPF());
+        break;
+    case Doc::HSL:
+        lists[10].push_back(MakeHSL());
+        break;
+    }
+    return lists;
+}
 
 void PutInt(std::vector<unsigned char>& b, std::size_t at, std::int32_t v) {
     std::memcpy(b.data() + at, &v, 4);
@@ -235,39 +283,52 @@ constexpr std::size_t kIPFCount = kPFData + 19 * 73 * 8;
 constexpr std::size_t kGBCDCount = kIPFCount + 4 + 624 + 19 * 73 * 8;
 constexpr std::size_t kLineCount = kGBCDCount + 4 + 640 + 232 * 8;
 constexpr std::size_t kLineRecord = kLineCount + 4;
+// The record of the one object of kind k in a single-object document.
+constexpr std::size_t RecordOf(int kind) {
+    return 32 + 4 * static_cast<std::size_t>(kind);
+}
+constexpr std::size_t kHODF = RecordOf(7), kHPF = RecordOf(8), kHIPF = RecordOf(9),
+                      kHSL = RecordOf(10);
+// The HODF fixture: cubic at 15 degrees, sections of 7 x 7 (Phi x phi1).
+constexpr std::size_t kHODFSections = kHODF + 3440;
+constexpr std::size_t kHODFSecond = kHODFSections + 4 + 4 + 7 * 7 * 8;
 
 const Damage kDamages[] = {
-    {"BadVersionWord", [](auto& b) { PutInt(b, 8, -5); }, "version word -5 at byte 8"},
-    {"KindCountTwelve", [](auto& b) { PutInt(b, 24, 12); }, "kind count 12 (byte 24)"},
-    {"KindCountNegative", [](auto& b) { PutInt(b, 24, -1); }, "kind count -1"},
-    {"ScaleZero", [](auto& b) { PutInt(b, 12, 0); }, "page scale 0 (byte 12)"},
-    {"PageWidthNegative", [](auto& b) { PutInt(b, 16, -155); }, "page width -155"},
-    {"HugeCount", [](auto& b) { PutInt(b, kPFCount, 2000000000); },
+    {"BadVersionWord", Doc::Plotkit, [](auto& b) { PutInt(b, 8, -5); },
+     "version word -5 at byte 8"},
+    {"KindCountTwelve", Doc::Plotkit, [](auto& b) { PutInt(b, 24, 12); },
+     "kind count 12 (byte 24)"},
+    {"KindCountNegative", Doc::Plotkit, [](auto& b) { PutInt(b, 24, -1); }, "kind count -1"},
+    {"ScaleZero", Doc::Plotkit, [](auto& b) { PutInt(b, 12, 0); }, "page scale 0 (byte 12)"},
+    {"PageWidthNegative", Doc::Plotkit, [](auto& b) { PutInt(b, 16, -155); }, "page width -155"},
+    {"HugeCount", Doc::Plotkit, [](auto& b) { PutInt(b, kPFCount, 2000000000); },
      "object count 2000000000 of kind 2 (pole figure)"},
-    {"NegativeCount", [](auto& b) { PutInt(b, kPFCount, -3); }, "object count -3"},
-    {"CountPastTheEnd", [](auto& b) { PutInt(b, kPFCount, 4999); },
+    {"NegativeCount", Doc::Plotkit, [](auto& b) { PutInt(b, kPFCount, -3); }, "object count -3"},
+    {"CountPastTheEnd", Doc::Plotkit, [](auto& b) { PutInt(b, kPFCount, 4999); },
      "object count 4999 of kind 2 (pole figure) (byte 36) is more than the file holds"},
-    {"ElevenLines", [](auto& b) { PutInt(b, kLineRecord + 344, 11); },
+    {"ElevenLines", Doc::Plotkit, [](auto& b) { PutInt(b, kLineRecord + 344, 11); },
      "line count 11 (byte 344 of the record) is outside 0..10"},
-    {"NegativeLines", [](auto& b) { PutInt(b, kLineRecord + 344, -1); }, "line count -1"},
-    {"LinesPastTheEnd", [](auto& b) { b.resize(kLineRecord + 1008 + 2 * 584); },
+    {"NegativeLines", Doc::Plotkit, [](auto& b) { PutInt(b, kLineRecord + 344, -1); },
+     "line count -1"},
+    {"LinesPastTheEnd", Doc::Plotkit, [](auto& b) { b.resize(kLineRecord + 1008 + 2 * 584); },
      "short of the 1752 bytes of 3 lines of 73 values"},
-    {"NotANumber",
+    {"NotANumber", Doc::Plotkit,
      [](auto& b) {
          const double nan = std::nan("");
          std::memcpy(b.data() + kPFData + 8 * 100, &nan, 8);
      },
      "value 101 of 1387 of the pole figure is not a finite number"},
-    {"TrailingBytes", [](auto& b) { b.insert(b.end(), 5, 0); }, "5 bytes follow the last object"},
-    {"TooShort", [](auto& b) { b.resize(10); }, "10 bytes long, too short"},
-    {"EndsInHeader", [](auto& b) { b.resize(20); }, "ends inside its page header"},
-    {"EndsBeforeKindCount", [](auto& b) { b.resize(24); }, "before its kind count"},
-    {"EndsBeforeCount", [](auto& b) { b.resize(kPFCount); },
+    {"TrailingBytes", Doc::Plotkit, [](auto& b) { b.insert(b.end(), 5, 0); },
+     "5 bytes follow the last object"},
+    {"TooShort", Doc::Plotkit, [](auto& b) { b.resize(10); }, "10 bytes long, too short"},
+    {"EndsInHeader", Doc::Plotkit, [](auto& b) { b.resize(20); }, "ends inside its page header"},
+    {"EndsBeforeKindCount", Doc::Plotkit, [](auto& b) { b.resize(24); }, "before its kind count"},
+    {"EndsBeforeCount", Doc::Plotkit, [](auto& b) { b.resize(kPFCount); },
      "ends at byte 36 before the object count of kind 2"},
-    {"EndsInRecord", [](auto& b) { b.resize(kPFRecord + 300); },
+    {"EndsInRecord", Doc::Plotkit, [](auto& b) { b.resize(kPFRecord + 300); },
      "object count 1 of kind 2 (pole figure) (byte 36) is more than the file holds: the "
      "objects take at least 11672 bytes, 300 are left"},
-    {"HighResolutionInGenerationTwo",
+    {"HighResolutionInGenerationTwo", Doc::Plotkit,
      [](auto& b) {
          Bytes g;
          for (int w : {-123, -123, -123, 5, 155, 200, 11, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0})
@@ -276,12 +337,47 @@ const Damage kDamages[] = {
          b = g.b;
      },
      "object count 1 of kind 8 (high-resolution pole figure) in a generation 2 document"},
+    {"StartFarOffThePage", Doc::Plotkit, [](auto& b) { PutInt(b, kPFRecord + 232, -989855674); },
+     "start position (-989855674, 14) is more than 100000 drawing units from the page"},
+    {"HPFRowsPastTheEnd", Doc::HPF, [](auto& b) { PutInt(b, kHPF + 520, 1000000); },
+     "grid of 1000000 x 37 (bytes 520 and 524 of the record) needs more bytes than the"},
+    {"HPFNoRows", Doc::HPF, [](auto& b) { PutInt(b, kHPF + 520, 0); }, "has no cells"},
+    {"HPFGridNotOfItsResolution", Doc::HPF, [](auto& b) { PutInt(b, kHPF + 520, 9); },
+     "grid of 9 x 37 is not that of its 10 degree resolution"},
+    {"HPFResolutionNaN", Doc::HPF,
+     [](auto& b) {
+         const double nan = std::nan("");
+         std::memcpy(b.data() + kHPF, &nan, 8);
+     },
+     "resolution nan (byte 0 of the record) is not a grid step"},
+    {"HPFElevenLevels", Doc::HPF, [](auto& b) { PutInt(b, kHPF + 576, 11); }, "HPFInfo"},
+    {"HIPFColumnsPastTheEnd", Doc::HIPF, [](auto& b) { PutInt(b, kHIPF + 100, 2000000000); },
+     "grid of 10 x 2000000000 (bytes 96 and 100 of the record) needs more bytes"},
+    {"HODFSectionCountHuge", Doc::HODF, [](auto& b) { PutInt(b, kHODFSections, 100000000); },
+     "section count 100000000: grid of 7 x 7 (bytes 2564 and 2560 of the record), 100000000 "
+     "times, needs more bytes"},
+    {"HODFSectionCountNegative", Doc::HODF, [](auto& b) { PutInt(b, kHODFSections, -2); },
+     "section count -2 is negative"},
+    {"HODFRowsPastTheEnd", Doc::HODF, [](auto& b) { PutInt(b, kHODF + 2564, 70000); },
+     "grid of 70000 x 7"},
+    {"HODFSectionTwice", Doc::HODF, [](auto& b) { PutInt(b, kHODFSecond, 0); },
+     "section 2 has the number 0, held twice"},
+    {"HODFSectionShapeOfAnotherODF", Doc::HODF, [](auto& b) { PutInt(b, kHODF + 2528, 8); },
+     "HODFInfo: section shape 7 x 7 is not the 7 x 8 of the ODF's sections"},
+    {"HSLLineCountHuge", Doc::HSL, [](auto& b) { PutInt(b, kHSL + 648, 50000000); },
+     "line count 50000000 is more than the"},
+    {"HSLPointCountDisagrees", Doc::HSL, [](auto& b) { PutInt(b, kHSL + 652, 18); },
+     "the control block of line 1 counts"},
+    {"HSLPointCountPastTheEnd", Doc::HSL, [](auto& b) { PutInt(b, kHSL + 652, 100000); },
+     "point count 100000 of line 1 is more than the file holds"},
+    {"HSLChartBlockCountDisagrees", Doc::HSL, [](auto& b) { PutInt(b, kHSL + 504, 3); },
+     "its chart block counts 3 lines (byte 504), the file holds 2"},
 };
 
 class DamagedDocument : public LumenoFile, public testing::WithParamInterface<Damage> {};
 
 TEST_P(DamagedDocument, IsRefusedAndLeavesTheListsAlone) {
-    DisplayLists lists = PlotkitDocument(false);
+    DisplayLists lists = DocumentOf(GetParam().doc);
     const fs::path good = Save(lists, "good.grdoc");
     auto bytes = ReadBytes(good);
     GetParam().apply(bytes);
@@ -346,12 +442,56 @@ TEST_F(LumenoFile, EveryTruncationIsRefused) {
     }
 }
 
+// A text record whose RTF fills its field without a terminator opens with
+// the terminator forced, so the text object never reads past the field.
+TEST_F(LumenoFile, UnterminatedTextIsTerminated) {
+    DisplayLists lists = DocumentOf(Doc::Text);
+    const fs::path p = Save(lists);
+    auto bytes = ReadBytes(p);
+    std::memset(bytes.data() + RecordOf(0) + 24, 'x', 1024);
+    WriteBytes(p, bytes);
+    int header[3] = {};
+    DisplayLists opened = Open(p, header);
+    ASSERT_EQ(opened[0].size(), 1u);
+    EXPECT_EQ((InfoOf<CTextStructure, TextInfo>(opened, 0).rtf[1023]), '\0');
+}
+
 TEST_F(LumenoFile, MissingFileIsRefused) {
     DisplayLists lists;
     int header[3] = {};
     std::string error;
     EXPECT_EQ(OpenLumenoFile(header, lists, Path("none.grdoc").c_str(), nullptr, &error), 0);
     EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+}
+
+} // namespace
+
+namespace {
+
+// Every layout document among the samples is complete and valid: it opens,
+// and saving what it gave reproduces it byte for byte. The page sample holds
+// an object of every kind.
+TEST(SampleDocuments, OpenAndResaveIdentically) {
+    int seen = 0;
+    for (const auto& e : fs::directory_iterator(QUELTA_SAMPLES_DIR)) {
+        if (e.path().extension() != ".grdoc")
+            continue;
+        ++seen;
+        SCOPED_TRACE(e.path().string());
+        DisplayLists lists;
+        int header[3] = {};
+        std::string error;
+        ASSERT_EQ(OpenLumenoFile(header, lists, e.path().c_str(), nullptr, &error), 1) << error;
+        if (e.path().filename() == "rolling_page.grdoc")
+            for (int kind = 0; kind < 11; ++kind)
+                EXPECT_EQ(lists[kind].size(), 1u) << "kind " << kind;
+        const fs::path again = fs::temp_directory_path() /
+                               ("layoutstore-sample-" + std::to_string(::getpid()) + ".grdoc");
+        ASSERT_EQ(SaveLumenoFile(header, lists, again.c_str(), nullptr, &error), 1) << error;
+        EXPECT_EQ(ReadBytes(again), ReadBytes(e.path()));
+        fs::remove(again);
+    }
+    EXPECT_GE(seen, 1);
 }
 
 } // namespace

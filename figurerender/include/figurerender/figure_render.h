@@ -28,6 +28,10 @@ struct Options {
     // the maximum of a pole figure or inverse pole figure, the robust top
     // (ODFLevelTop) of an ODF.
     double top = 0;
+    // Draw through the high-resolution objects at the file's own resolution
+    // (pole figures, ODF sections, inverse pole figures; each with its
+    // built-in legend) instead of resampling to the 5 degree objects.
+    bool hires = false;
 };
 
 // "" when options.levels and options.top can be used, else why not.
