@@ -38,6 +38,9 @@
 #include "plotkit/display_common.h"
 #include "result_dispatch.h"
 #include "tool_windows.h"
+#if LUMENO_HAVE_HIRESPLOT_DIALOGS
+#include "hiresplot_dialogs/hiresplot_dialogs.h"
+#endif
 
 namespace lumeno {
 
@@ -104,6 +107,37 @@ int ListOfAdd(int id) {
     }
 }
 
+// The format call of the page view: the whole dialog, or for the
+// high-resolution objects the page chosen in context menu 292. The menu
+// names the pages differently from the dialogs; "Contour Description
+// Options" is the contour map page of ODF sections and the legend page of
+// pole figures and inverse pole figures. The chart's dialog opens whole,
+// its three pages as tabs.
+int RunFormat(CDisplayStructure& object, int list, int page) {
+#if LUMENO_HAVE_HIRESPLOT_DIALOGS
+    using hiresplot::HiresPage;
+    if (page >= 0) {
+        if (list == kListHODF) {
+            const HiresPage pages[] = {HiresPage::Plot, HiresPage::ContourLevels,
+                                       HiresPage::ContourMap, HiresPage::Legend, HiresPage::Info};
+            if (auto* odf = dynamic_cast<CHODFDisplay*>(&object); odf && page < 5)
+                return hiresplot::HODFPageDialog(*odf, pages[page]);
+        }
+        const HiresPage pages[] = {HiresPage::Plot, HiresPage::ContourLevels, HiresPage::Legend,
+                                   HiresPage::Info};
+        if (list == kListHPF)
+            if (auto* pf = dynamic_cast<CHPFDisplay*>(&object); pf && page < 4)
+                return hiresplot::HPFPageDialog(*pf, pages[page]);
+        if (list == kListHIPF)
+            if (auto* ipf = dynamic_cast<CHIPFDisplay*>(&object); ipf && page < 4)
+                return hiresplot::HIPFPageDialog(*ipf, pages[page]);
+    }
+#else
+    (void)list, (void)page;
+#endif
+    return object.OnFormat();
+}
+
 bool ProcessAlive(qint64 pid) {
     return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
 }
@@ -160,7 +194,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdi_);
-    formatRunner = [](CDisplayStructure& object, int, int) { return object.OnFormat(); };
+    formatRunner = RunFormat;
     CreateActions();
     CreateToolBar();
     CreateStatusBar();
