@@ -372,6 +372,26 @@ TEST_F(UiTest, ModifiedDocumentsAreAutosavedAndRecoveredAfterACrash) {
     EXPECT_TRUE(windows[1]->GetDocument()->IsModified());
 }
 
+TEST_F(UiTest, TwoDViewerWindowsOpenAsChildWindowsOnAnOdfFile) {
+    if (!window_->Action(ID_VIEWER_ODF)->isEnabled())
+        GTEST_SKIP() << "built without the high-resolution dialogs";
+    const QString odf = QString::fromStdString(testing::SamplePath("rolling_model.HODF"));
+    for (int id : {ID_VIEWER_PF, ID_VIEWER_IPF, ID_VIEWER_ODF}) {
+        files_[id] = odf;
+        window_->OnCommand(id);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(window_->MdiArea()->subWindowList().size(), 3);
+    // Not an ODF: the message, and no window.
+    EXPECT_EQ(window_->OpenViewerWindow(
+                  ID_VIEWER_PF, QString::fromStdString(testing::SamplePath("random_cubic.TGB"))),
+              nullptr);
+    EXPECT_EQ(messages_.back(), "Can not open file");
+    window_->MdiArea()->closeAllSubWindows();
+    QApplication::processEvents();
+    EXPECT_TRUE(window_->MdiArea()->subWindowList().isEmpty());
+}
+
 TEST(ToolWindowTest, ReadoutTextsAreSplitAndCheckedBeforeDrawing) {
     const struct {
         const char* position;

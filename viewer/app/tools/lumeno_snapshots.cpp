@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "commands.h"
 #include "dialogs.h"
 #include "main_window.h"
 #include "page_output.h"
@@ -110,6 +111,14 @@ int main(int argc, char** argv) {
     window.Crystal()->ShowReadout("x Crystal=0 1 1 1 90 90 90_(1 1 0)[1 -1 2]", "3.25");
     Save(window.Densitometer(), "densitometer_145");
     Save(window.Crystal(), "crystal_orientation_295");
+    const QString odf = QString::fromLocal8Bit(QUELTA_SAMPLES_DIR "/rolling_model.HODF");
+    const char* viewerNames[] = {"viewer_pole_figure", "viewer_inverse_pole_figure", "viewer_odf"};
+    int k = 0;
+    for (int id : {ID_VIEWER_PF, ID_VIEWER_IPF, ID_VIEWER_ODF})
+        if (QWidget* v = window.OpenViewerWindow(id, odf)) {
+            QApplication::processEvents();
+            Save(v->parentWidget(), viewerNames[k++]);
+        }
     d->DeselectAll();
     PrintPageToPdf(*d, out + "/page.pdf");
     std::printf("%s/page.pdf\n", out.toLocal8Bit().constData());

@@ -79,6 +79,11 @@ enum CommandId : int {
     ID_HSL_LEGEND = 32821,
     ID_HSL_DATASET = 32822,
     ID_RECENT_FIRST = 57616, // four entries
+    // The 2-D viewer windows of the high-resolution library, hosted as
+    // document windows of this frame.
+    ID_VIEWER_PF = 32910,
+    ID_VIEWER_IPF = 32911,
+    ID_VIEWER_ODF = 32912,
 };
 
 struct CommandInfo {

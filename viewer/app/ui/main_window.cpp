@@ -24,6 +24,7 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 #include <csignal>
+#include <optional>
 #include <unistd.h>
 
 #include "commands.h"
@@ -40,6 +41,7 @@
 #include "tool_windows.h"
 #if LUMENO_HAVE_HIRESPLOT_DIALOGS
 #include "hiresplot_dialogs/hiresplot_dialogs.h"
+#include "hiresplot_dialogs/viewer_windows.h"
 #endif
 
 namespace lumeno {
@@ -137,6 +139,26 @@ int RunFormat(CDisplayStructure& object, int list, int page) {
 #endif
     return object.OnFormat();
 }
+
+// The ODF a 2-D viewer window shows, kept alive as long as the window: the
+// windows take the host's list of ODFs, their count and their names.
+class ViewerOdfs : public QObject {
+  public:
+    ViewerOdfs(dataformats::FileData data, const std::string& name, QObject* parent)
+        : QObject(parent), data_(std::move(data)), name_(name) {
+        tree_ = data_.grid3.Tree();
+    }
+    double**** Odfs() { return &tree_; }
+    int* Count() { return &count_; }
+    const std::string* Names() const { return &name_; }
+    const RawHODFInfo* Info() const { return &data_.description.odf; }
+
+  private:
+    dataformats::FileData data_;
+    std::string name_;
+    double*** tree_ = nullptr;
+    int count_ = 1;
+};
 
 bool ProcessAlive(qint64 pid) {
     return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
@@ -330,6 +352,9 @@ void MainWindow::BuildMenus() {
     tools->setObjectName("menuTools");
     for (int id : {ID_DENSITOMETER, ID_ORIENTATION_VIEWER, ID_3D_ODF})
         add(tools, id);
+    QMenu* viewers = tools->addMenu("2-D Viewers");
+    for (int id : {ID_VIEWER_PF, ID_VIEWER_IPF, ID_VIEWER_ODF})
+        add(viewers, id);
     tools->addSeparator();
     for (int id : {ID_TOOL_VOLUME_IDEAL, ID_TOOL_VOLUME_ARBITRARY, ID_TOOL_ROTATE_PF,
                    ID_TOOL_PF_POSITIONS, ID_TOOL_MILLER_EULER, ID_TOOL_SYMMETRICAL, ID_TOOL_RANDOM,
@@ -422,6 +447,11 @@ void MainWindow::UpdateCommands() {
                 break;
             case ID_FILE_OPEN:
                 on = Document::CanSaveAndOpen();
+                break;
+            case ID_VIEWER_PF:
+            case ID_VIEWER_IPF:
+            case ID_VIEWER_ODF:
+                on = LUMENO_HAVE_HIRESPLOT_DIALOGS != 0;
                 break;
             case ID_EDIT_UNDO:
                 on = doc != nullptr && doc->History().canUndo();
@@ -529,6 +559,56 @@ DocumentWindow* MainWindow::NewDocument(bool consumePending) {
     if (consumePending)
         TakePendingResults(w);
     return w;
+}
+
+QWidget* MainWindow::OpenViewerWindow(int id, const QString& odfFile) {
+#if LUMENO_HAVE_HIRESPLOT_DIALOGS
+    dataformats::FileProbe probe(odfFile.toStdString());
+    const dataformats::FileLayout* layout =
+        dataformats::DetectLayout(probe, dataformats::FileFamily::ODF);
+    std::optional<dataformats::FileData> data;
+    if (layout != nullptr)
+        if (auto read = layout->Read(odfFile.toStdString()); read && read->grid3.Tree() != nullptr)
+            data = std::move(*read);
+    if (!data) {
+        platform::ShowMessage("Can not open file");
+        return nullptr;
+    }
+    const std::string name = QFileInfo(odfFile).fileName().toStdString();
+    auto* host = new ViewerOdfs(std::move(*data), name, nullptr);
+    const int indices111[3] = {1, 1, 1};
+    const int indicesND[3] = {0, 0, 1};
+    hiresplot::Hires2DViewer* viewer = nullptr;
+    // Created hidden (create = 1); the MDI area shows them.
+    if (id == ID_VIEWER_PF)
+        viewer = new hiresplot::CPF_2DViewer(host->Odfs(), host->Count(), host->Names(), name,
+                                             host->Info(), indices111, 1);
+    else if (id == ID_VIEWER_IPF)
+        viewer = new hiresplot::CIPF_2DViewer(host->Odfs(), host->Count(), host->Names(), name,
+                                              host->Info(), indicesND, 1);
+    else
+        viewer = new hiresplot::CODF_Single_Sec_Viewer(host->Odfs(), host->Count(), host->Names(),
+                                                       name, host->Info(), 0, 2, 1);
+    // The ODF goes with the window (deleted after the window's own
+    // destructor has run).
+    host->setParent(viewer);
+    QMdiSubWindow* sub = mdi_->addSubWindow(viewer);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sub, &QObject::destroyed, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            BuildMenus();
+            UpdateCommands();
+        });
+    });
+    sub->resize(620, 640);
+    sub->show();
+    BuildMenus();
+    return viewer;
+#else
+    (void)id;
+    (void)odfFile;
+    return nullptr;
+#endif
 }
 
 DocumentWindow* MainWindow::OpenDocument(const QString& path) {
@@ -960,19 +1040,31 @@ void MainWindow::OnCommand(int id) {
         statusBar()->setVisible(!statusBar()->isVisible());
         actions_[id]->setChecked(statusBar()->isVisible());
         break;
+    case ID_VIEWER_PF:
+    case ID_VIEWER_IPF:
+    case ID_VIEWER_ODF: {
+        const QString f = ChooseFile(id, Filters(dataformats::FileFamily::ODF), false);
+        if (!f.isEmpty())
+            OpenViewerWindow(id, f);
+        break;
+    }
     case ID_WINDOW_CASCADE:
         mdi_->cascadeSubWindows();
         break;
     case ID_WINDOW_TILE:
         mdi_->tileSubWindows();
         break;
-    case ID_WINDOW_ARRANGE:
-        // Minimised windows line up along the bottom; the MDI area keeps
-        // them in place already, so a tile of the open ones follows.
+    case ID_WINDOW_ARRANGE: {
+        // Minimised windows line up along the bottom edge, left to right.
+        int x = 0;
         for (QMdiSubWindow* sub : mdi_->subWindowList())
-            if (sub->isMinimized())
-                sub->showMinimized();
+            if (sub->isMinimized()) {
+                const QSize size = sub->size();
+                sub->move(x, mdi_->viewport()->height() - size.height());
+                x += size.width();
+            }
         break;
+    }
     default:
         // The tools of libraries not built yet are disabled and do nothing.
         break;

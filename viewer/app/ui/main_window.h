@@ -79,6 +79,10 @@ class MainWindow : public QMainWindow {
     void UpdateCommands();
 
     DocumentWindow* NewDocument(bool consumePending = true);
+    // Opens a 2-D viewer window (ID_VIEWER_PF, _IPF, _ODF) on an ODF file
+    // as a child window; null when the file is not a readable ODF or the
+    // viewers are not built.
+    QWidget* OpenViewerWindow(int id, const QString& odfFile);
     DocumentWindow* OpenDocument(const QString& path);
     // Opens a layout document, or adds a data file to a new document.
     void OpenAnyFile(const QString& path);
