@@ -9,12 +9,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -174,6 +177,49 @@ TEST_F(UiTest, ContextMenuEntriesOpenTheirFormatPage) {
     emit w->View()->formatRequested(2);
     ASSERT_EQ(formats_.size(), 1u);
     EXPECT_EQ(formats_[0], std::make_pair(int(kListGBCD), 2));
+}
+
+TEST_F(UiTest, MouseAndKeysSelectAndMoveObjects) {
+    DocumentWindow* w = window_->NewDocument(false);
+    Document* doc = w->GetDocument();
+    doc->AddObject(kListPF, testing::MakeTestPoleFigure(20, 20));
+    doc->DeselectAll();
+    PageView* view = w->View();
+    view->resize(900, 1100);
+    view->viewport()->repaint();
+    QApplication::processEvents();
+    const CRect r(doc->At(kListPF, 0)->GetRect());
+    ASSERT_FALSE(r.IsRectEmpty());
+    const QPoint centre(r.CenterPoint().x - view->horizontalScrollBar()->value(),
+                        r.CenterPoint().y - view->verticalScrollBar()->value());
+    auto mouse = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, at, view->viewport()->mapToGlobal(at), Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &e);
+    };
+    // A click selects.
+    mouse(QEvent::MouseButtonPress, centre, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, centre, Qt::NoButton);
+    ASSERT_EQ(doc->selType, kListPF);
+    view->viewport()->repaint();
+    // A drag of 3 units (scale 5) moves it by 3 units, one history step.
+    const CPoint start = doc->At(kListPF, 0)->GetStartPos();
+    const int steps = doc->History().count();
+    mouse(QEvent::MouseButtonPress, centre, Qt::LeftButton);
+    mouse(QEvent::MouseMove, centre + QPoint(15, 0), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, centre + QPoint(15, 0), Qt::NoButton);
+    EXPECT_EQ(doc->At(kListPF, 0)->GetStartPos(), CPoint(start.x + 3, start.y));
+    EXPECT_EQ(doc->History().count(), steps + 1);
+    // Arrow keys nudge by one unit.
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(view, &down);
+    EXPECT_EQ(doc->At(kListPF, 0)->GetStartPos(), CPoint(start.x + 3, start.y + 1));
+    // A press and release on empty paper clears the selection.
+    view->viewport()->repaint();
+    mouse(QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, QPoint(5, 5), Qt::NoButton);
+    EXPECT_EQ(doc->selType, kNoSelection);
+    EXPECT_TRUE(doc->IsModified());
 }
 
 TEST_F(UiTest, ZoomStopsAtItsLimits) {
