@@ -58,6 +58,14 @@ std::string Angle(double degrees) {
 
 void CHODFDisplay::Draw(CDC* dc, CPoint origin, int s, const COLORREF colours[10]) {
     (void)colours;
+    // Ranges that do not fit the sections held (a record set before the
+    // sections arrived) draw the whole section.
+    if (!sections_.empty() &&
+        !(0 <= info_.hFrom && info_.hFrom < info_.hTo && info_.hTo < info_.cols &&
+          0 <= info_.vFrom && info_.vFrom < info_.vTo && info_.vTo < info_.rows)) {
+        info_.hFrom = 0, info_.hTo = info_.cols - 1;
+        info_.vFrom = 0, info_.vTo = info_.rows - 1;
+    }
     const int hRange = std::max(1, info_.hTo - info_.hFrom);
     const int vRange = std::max(1, info_.vTo - info_.vFrom);
     W_ = MmToPixels(s, info_.sectionWidth);
@@ -111,13 +119,13 @@ void CHODFDisplay::Draw(CDC* dc, CPoint origin, int s, const COLORREF colours[10
     rect_ = RECT{x0 - 8, y0 - 8, x0 + P * (W_ + Lm_) + 8, y0 + rows * V + 8};
     legend_ = RECT{};
     if (info_.showLegend) {
-        LegendSpec spec = LegendOf(info_, s, bBlackWhite);
-        spec.captions = {
+        LegendStyle style = LegendOf(info_, s, bBlackWhite);
+        style.captions = {
             Fmt("Max = %.1f", info_.maximum),
             std::fabs(info_.maxAngle - std::round(info_.maxAngle)) < 1e-9
                 ? Fmt("ODF Max. at %d section", static_cast<int>(std::lround(info_.maxAngle)))
                 : Fmt("ODF Max. at %.2f section", info_.maxAngle)};
-        legend_ = DrawLegend(dc, spec, rect_);
+        legend_ = DrawLegend(dc, style, rect_);
         Unite(rect_, legend_);
     }
     if (info_.selected && !dc->IsPrinting())

@@ -299,3 +299,25 @@ TEST(HODFDisplay, ReadoutNamesTheOrientationAndTheNearestValue) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(HODFDisplay, ARecordSetBeforeItsSectionsStillDrawsInsideThem) {
+    // The wrong order (record first) must not read past the sections.
+    CubicOdf big(2.5, Code);
+    CHODFDisplay source;
+    ASSERT_EQ(source.SetData2(big.grid.Tree(), kSectionPhi2, 0, big.info), 1);
+    CubicOdf small(5.0, Code);
+    CHODFDisplay other;
+    ASSERT_EQ(other.SetData2(small.grid.Tree(), kSectionPhi2, 0, small.info), 1);
+
+    CHODFDisplay d;
+    ASSERT_EQ(d.SetInfo(source.GetInfo()), 1); // 37 x 37 ranges
+    ASSERT_EQ(d.AppendSection(other.GetSectionData(0), 0, 19, 19), 1);
+    CRecordingDC dc;
+    d.Draw(&dc, {0, 0}, 2, nullptr);
+    EXPECT_EQ(d.GetInfo().hTo, 18);
+    EXPECT_EQ(d.GetInfo().vTo, 18);
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,12 @@ TEST(HSLDisplay, FibreLinesFromAnOdfFile) {
     EXPECT_EQ(line.Legend(), "1. j1 = 0, j2 = 45");
     EXPECT_EQ(line.Control().xStepMilli, 5000);
 
+    // A constant outside the file's reduced region is folded back into it:
+    // phi1 = 180 is phi1 = 0 under the sample symmetry.
+    ASSERT_EQ(alpha.AddDataset(path, 180, 45), kHSLAdded);
+    for (int i = 0; i < 19; ++i)
+        EXPECT_DOUBLE_EQ(alpha.Line(1).Values()[i], line.Values()[i]) << i;
+
     CHSLDisplay gamma(kHSLGammaFibre);
     ASSERT_EQ(gamma.AddDataset(path, 55, 45), kHSLAdded);
     EXPECT_EQ(gamma.Line(0).Legend(), "1. F = 55, j2 = 45");
@@ -75,7 +82,7 @@ TEST(HSLDisplay, FibreLinesFromAnOdfFile) {
     EXPECT_EQ(alpha.AddDataset(path + ".gone", 0, 45), kHSLWrongSource);
     CHSLDisplay numbers(kHSLNumbers);
     EXPECT_EQ(numbers.AddDataset(path, 0, 45), kHSLBadKind);
-    EXPECT_EQ(alpha.LineCount(), 1);
+    EXPECT_EQ(alpha.LineCount(), 2);
 }
 
 TEST(HSLDisplay, IdealOrientationsAlongCubicOdfLines) {
@@ -156,6 +163,35 @@ TEST(HSLDisplay, RecordChecksAndTheLastLine) {
     platform::SetMessageHandler(nullptr);
     EXPECT_EQ(messages, (std::vector<std::string>{"Can not remove all datasets."}));
     EXPECT_EQ(chart.LineCount(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(HSLDisplay, StoredLinesComeBackExactlyOrAreRefused) {
+    CHSLDisplay chart(kHSLNumbers);
+    const double v[3] = {1, 2, 3};
+    ASSERT_EQ(chart.AppendLine(v, Numbers(3)), 1);
+    const HSLControl stored = chart.Line(0).Control();
+
+    CHSLDisplay reopened(kHSLNumbers);
+    ASSERT_EQ(reopened.AppendLine(v, stored, true), 1);
+    EXPECT_EQ(std::memcmp(&reopened.Line(0).Control(), &stored, sizeof stored), 0);
+
+    for (auto spoil :
+         {+[](HSLControl& c) { c.markType = 9; }, +[](HSLControl& c) { c.lineStyle = -1; },
+          +[](HSLControl& c) { c.xStepMilli = 0; }, +[](HSLControl& c) { c.source = 40; }}) {
+        HSLControl bad = stored;
+        spoil(bad);
+        EXPECT_EQ(reopened.AppendLine(v, bad, true), 0);
+    }
+    EXPECT_EQ(reopened.LineCount(), 1);
+    // The count stored before the values must agree with the control's.
+    EXPECT_EQ(reopened.AppendLine(v, 2, stored, true), 0);
+    EXPECT_EQ(reopened.AppendLine(v, 3, stored, true), 1);
+    EXPECT_EQ(reopened.AppendLine(v, 2, stored), 1);
+    EXPECT_EQ(reopened.Line(2).Count(), 2);
 }
 
 } // namespace

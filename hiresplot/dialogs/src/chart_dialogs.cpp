@@ -173,6 +173,7 @@ int ChartFormatDialog(CHSLDisplay& chart) {
     GraphPage(d, r);
     LegendPageOf(d, r);
     DatasetPage(d, chart);
+    KeepDrawable(d, r);
     const HSLChartInfo savedInfo = r;
     const std::vector<CHSL_Line> savedLines = chart.Lines();
     d.Load();

@@ -72,6 +72,7 @@ int HIPFFormatDialog(CHIPFDisplay& ipf) {
     for (HiresPage p :
          {HiresPage::Plot, HiresPage::ContourLevels, HiresPage::Legend, HiresPage::Info})
         AddPage(d, r, p);
+    KeepDrawable(d, r);
     return plotkit::RunFormatDialog(d, r);
 }
 
@@ -80,6 +81,7 @@ int HIPFPageDialog(CHIPFDisplay& ipf, HiresPage page) {
     FormatDialog d(Title(page), "hipfPageDialog");
     d.setMinimumWidth(560);
     AddPage(d, r, page);
+    KeepDrawable(d, r);
     return plotkit::RunFormatDialog(d, r);
 }
 

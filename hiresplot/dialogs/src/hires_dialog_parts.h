@@ -3,9 +3,12 @@
 // contour levels with their colours, and colour fields.
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <string>
 
 #include "format_dialog.h"
-#include "hiresplot/hires_legend.h"
+#include "hiresplot/hiresplot.h"
+#include "platform/message_sink.h"
 
 namespace hiresplot {
 
@@ -43,6 +46,25 @@ template <typename Info> void ContourLevelPage(FormatDialog& d, Info& r, const Q
         ColourEdit(d, QString("colour%1").arg(k), QString("Colour %1").arg(k + 1), &r.colours[k]);
     }
     d.Slider("contourWidthSlider", "Contour line width (%.1f mm)", 1, 10, 0.1, &r.contourWidth);
+}
+
+// Added after every other control: values that the object could not draw
+// (a width of 0, a range that is empty) are not taken; the message says
+// which, and the record keeps the values it had.
+template <typename Info> void KeepDrawable(FormatDialog& d, Info& r) {
+    auto good = std::make_shared<Info>(r);
+    d.Bind([good, &r] { *good = r; },
+           [good, &r] {
+               Info test = r;
+               std::string why;
+               if (CheckRecord(test, &why)) {
+                   r = test;
+                   *good = r;
+               } else {
+                   platform::ShowMessage(why);
+                   r = *good;
+               }
+           });
 }
 
 } // namespace hiresplot

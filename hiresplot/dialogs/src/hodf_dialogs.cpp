@@ -234,6 +234,7 @@ int HODFFormatDialog(CHODFDisplay& odf) {
     for (HiresPage p : {HiresPage::Plot, HiresPage::ContourLevels, HiresPage::ContourMap,
                         HiresPage::Legend, HiresPage::Info})
         AddPage(d, odf, p);
+    KeepDrawable(d, odf.InfoRef());
     return Run(d, odf);
 }
 
@@ -241,6 +242,7 @@ int HODFPageDialog(CHODFDisplay& odf, HiresPage page) {
     FormatDialog d(Title(page), "hodfPageDialog");
     d.setMinimumWidth(560);
     AddPage(d, odf, page);
+    KeepDrawable(d, odf.InfoRef());
     return Run(d, odf);
 }
 

@@ -67,6 +67,7 @@ int HPFFormatDialog(CHPFDisplay& pf) {
     for (HiresPage p :
          {HiresPage::Plot, HiresPage::ContourLevels, HiresPage::Legend, HiresPage::Info})
         AddPage(d, r, p);
+    KeepDrawable(d, r);
     return plotkit::RunFormatDialog(d, r);
 }
 
@@ -75,6 +76,7 @@ int HPFPageDialog(CHPFDisplay& pf, HiresPage page) {
     FormatDialog d(Title(page), "hpfPageDialog");
     d.setMinimumWidth(560);
     AddPage(d, r, page);
+    KeepDrawable(d, r);
     return plotkit::RunFormatDialog(d, r);
 }
 

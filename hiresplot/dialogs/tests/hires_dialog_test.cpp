@@ -18,11 +18,13 @@
 #include <vector>
 
 #include "hiresplot_dialogs/hiresplot_dialogs.h"
+#include "hiresplot_dialogs/intensity_line_dialog.h"
 #include "orimath/grid.h"
 #include "orimath/ranges.h"
 #include "platform/message_sink.h"
 #include "plotkit/scan_line.h"
 #include "plotkit_dialogs/format_dialogs.h"
+#include <QRadioButton>
 
 namespace {
 
@@ -63,6 +65,8 @@ void WhenShown(std::function<void(QWidget*)> interact) {
             }
             if (tabs)
                 tabs->setCurrentIndex(0);
+            else
+                dialog->grab().save(QDir(shots).filePath(dialog->objectName() + ".png"));
         }
         interact(dialog);
     });
@@ -260,6 +264,56 @@ TEST(HiresDialogs, TypeFiveStillOpensTheIntensityLineDialogForItsChart) {
         Find<QAbstractButton>(d, "cancelButton")->click();
     });
     EXPECT_EQ(line.OnFormat(), 0);
+}
+
+TEST(HiresDialogs, IntensityLineFileOpenGivesTheChartKind) {
+    hiresplot::IntensityLineChoice choice;
+    WhenShown([&](QWidget* d) {
+        EXPECT_EQ(d->windowTitle(), "Intensity Line File Open");
+        // OK needs a file name
+        EXPECT_FALSE(Find<QAbstractButton>(d, "okButton")->isEnabled());
+        Find<QLineEdit>(d, "fileEdit")->setText("a.HPF");
+        Find<QRadioButton>(d, "origin1")->setChecked(true);
+        Find<QRadioButton>(d, "free1")->setChecked(true);
+        Find<QLineEdit>(d, "constant1Edit")->setText("35");
+        Find<QAbstractButton>(d, "okButton")->click();
+    });
+    ASSERT_EQ(hiresplot::IntensityLineFileDialog(nullptr, choice), 1);
+    EXPECT_EQ(choice.file, "a.HPF");
+    EXPECT_EQ(choice.Kind(), kHSLPfBeta);
+    EXPECT_EQ(choice.constant1, 35.0);
+    struct Case {
+        int origin, free, kind;
+    };
+    for (const Case c :
+         {Case{0, 0, kHSLOdfPhi}, Case{0, 1, kHSLOdfPhi1}, Case{0, 2, kHSLOdfPhi2},
+          Case{1, 0, kHSLPfAlpha}, Case{2, 0, kHSLIpfAlpha}, Case{2, 2, kHSLIpfBeta}}) {
+        choice.origin = c.origin;
+        choice.freeVariable = c.free;
+        EXPECT_EQ(choice.Kind(), c.kind) << c.origin << " " << c.free;
+    }
+}
+
+TEST(HiresDialogs, ValuesTheObjectCannotDrawAreNotTaken) {
+    CHPFDisplay pf("a.HPF");
+    RecordedMessages messages;
+    WhenShown([&](QWidget* d) {
+        Find<QLineEdit>(d, "level9Edit")->setText("7.5");
+        Find<QLineEdit>(d, "level8Edit")->setText("nan");
+        Find<QAbstractButton>(d, "okButton")->click();
+    });
+    EXPECT_EQ(pf.OnFormat(), 1);
+    EXPECT_EQ(pf.GetInfo().levels[9], 0.0);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_NE(messages.texts[0].find("level 8"), std::string::npos) << messages.texts[0];
+
+    CHODFDisplay odf = OdfWithSections({0, 9});
+    WhenShown([&](QWidget* d) {
+        Find<QLineEdit>(d, "sectionWidthEdit")->setText("0");
+        Find<QAbstractButton>(d, "okButton")->click();
+    });
+    EXPECT_EQ(odf.OnFormat(), 1);
+    EXPECT_EQ(odf.GetInfo().sectionWidth, 35.0);
 }
 
 } // namespace

@@ -170,11 +170,16 @@ class CHSLDisplay : public CDisplayStructure {
     // (degrees) from a texture data file and adds it with its default
     // legend text; HSLStatus.
     int AddDataset(const std::string& file, double constant1, double constant2);
-    // Adds a line of control.pointCount values (copied); colour and mark are
-    // assigned by the chart unless the control carries a colour (non-zero
-    // visible flag and colour kept as given when `keepStyle`). 0 when the
-    // count or the x step is unusable.
+    // Adds a line of control.pointCount values (copied). The chart assigns
+    // colour, mark and (when empty) the legend text; with keepStyle the
+    // control is kept exactly as given (a line read back from a document)
+    // and refused when CheckControl fails. 0 when the count, the x step or
+    // a value is unusable.
     int AppendLine(const double* values, HSLControl control, bool keepStyle = false);
+    // The same with the point count given apart (as a document stores it
+    // before the values): with keepStyle the control's own count must
+    // agree, otherwise the control takes it.
+    int AppendLine(const double* values, int count, HSLControl control, bool keepStyle = false);
     // Removes line n (from 0); removing the last one is refused with "Can
     // not remove all datasets.". 1 when removed.
     int RemoveLine(int n);
