@@ -130,7 +130,8 @@ RECT DrawLegend(CDC* dc, const LegendSpec& spec, const RECT& figure) {
     for (int k = 10 - l.count; k <= 9; ++k) {
         const int midY = y + l.rowHeight / 2;
         {
-            ScopedPen pen(dc, spec.lineWidth, ChooseColor(dc, spec.blackWhite, spec.colours[k]));
+            // Black only in black-and-white mode, as the contours themselves.
+            ScopedPen pen(dc, spec.lineWidth, spec.blackWhite ? COLORREF(0) : spec.colours[k]);
             dc->MoveTo(x, midY);
             dc->LineTo(x + spec.lineLength, midY);
         }

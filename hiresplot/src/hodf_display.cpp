@@ -282,6 +282,8 @@ int CHODFDisplay::AppendSection(const double* const* section, int number, int ro
     if (sections_.empty()) {
         info_.rows = rows;
         info_.cols = cols;
+        info_.hFrom = 0, info_.hTo = cols - 1;
+        info_.vFrom = 0, info_.vTo = rows - 1;
     }
     auto at = std::lower_bound(sections_.begin(), sections_.end(), number,
                                [](const Section& s, int n) { return s.number < n; });

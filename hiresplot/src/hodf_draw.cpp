@@ -58,6 +58,14 @@ std::string Angle(double degrees) {
 
 void CHODFDisplay::Draw(CDC* dc, CPoint origin, int s, const COLORREF colours[10]) {
     (void)colours;
+    // Ranges that do not fit the sections held (a record set before the
+    // sections arrived) draw the whole section.
+    if (!sections_.empty() &&
+        !(0 <= info_.hFrom && info_.hFrom < info_.hTo && info_.hTo < info_.cols &&
+          0 <= info_.vFrom && info_.vFrom < info_.vTo && info_.vTo < info_.rows)) {
+        info_.hFrom = 0, info_.hTo = info_.cols - 1;
+        info_.vFrom = 0, info_.vTo = info_.rows - 1;
+    }
     const int hRange = std::max(1, info_.hTo - info_.hFrom);
     const int vRange = std::max(1, info_.vTo - info_.vFrom);
     W_ = MmToPixels(s, info_.sectionWidth);

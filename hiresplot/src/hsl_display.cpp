@@ -135,25 +135,41 @@ int CHSLDisplay::AppendLine(const double* values, HSLControl control, bool keepS
         if (!std::isfinite(values[i]))
             return 0;
     const int n = LineCount();
-    if (!keepStyle) {
+    if (keepStyle) {
+        // A line as stored: kept exactly, or refused when it cannot be drawn.
+        if (!CheckControl(control))
+            return 0;
+    } else {
         control.visible = 1;
         control.colour = LineColour(n);
         control.markType = LineMark(n);
+        plotkit::TerminateText(control.legend);
+        if (control.legend[0] == '\0')
+            CopyText(control.legend, Fmt("%d. %s", n + 1, "Line"));
+        if (control.source < 0 || control.source > kHSLNumbers)
+            control.source = kHSLNumbers;
+        if (control.lineStyle < 0 || control.lineStyle > 2)
+            control.lineStyle = 0;
     }
-    plotkit::TerminateText(control.legend);
-    if (control.legend[0] == '\0')
-        CopyText(control.legend, Fmt("%d. %s", n + 1, "Line"));
-    if (control.source < 0 || control.source > kHSLNumbers)
-        control.source = kHSLNumbers;
-    if (control.markType < 0 || control.markType > 5)
-        control.markType = LineMark(n);
-    if (control.lineStyle < 0 || control.lineStyle > 2)
-        control.lineStyle = 0;
     lines_.push_back(std::make_unique<CHSL_Line>(values, control.pointCount, control));
     info_.lineCount = LineCount();
     if (info_.autoAxes)
         AdjustAxes();
     return 1;
+}
+
+std::vector<CHSL_Line> CHSLDisplay::Lines() const {
+    std::vector<CHSL_Line> out;
+    for (const auto& l : lines_)
+        out.push_back(*l);
+    return out;
+}
+
+void CHSLDisplay::SetLines(const std::vector<CHSL_Line>& lines) {
+    lines_.clear();
+    for (const auto& l : lines)
+        lines_.push_back(std::make_unique<CHSL_Line>(l));
+    info_.lineCount = LineCount();
 }
 
 int CHSLDisplay::RemoveLine(int n) {

@@ -259,6 +259,7 @@ void CHSLDisplay::Draw(CDC* dc, CPoint origin, int s, const COLORREF colours[10]
     // Ideal orientation names above the first line that lies on them.
     if (info_.showSpecialLabels) {
         const int sh = std::max(1, lh * 4 / 5);
+        std::vector<std::pair<RECT, std::string>> placed;
         for (int n = 0; n < LineCount(); ++n) {
             const CHSL_Line& line = *lines_[static_cast<std::size_t>(n)];
             if (!line.Control().visible)
@@ -272,10 +273,27 @@ void CHSLDisplay::Draw(CDC* dc, CPoint origin, int s, const COLORREF colours[10]
                 y = std::clamp(y, info_.yFrom, info_.yTo);
                 const CPoint p = Pixel(x, y);
                 CSize e = MeasureText(dc, labelFace, sh, label);
-                const int ty = std::max<int>(chart_.top + 1, p.y - markR - 2 - e.cy);
+                int ty = std::max<int>(chart_.top + 1, p.y - markR - 2 - e.cy);
                 const int tx =
                     std::clamp<int>(p.x - e.cx / 2, chart_.left + 1,
                                     std::max<int>(chart_.left + 1, chart_.right - e.cx - 1));
+                // A name already written there (another line through the
+                // same orientation) is not repeated; others move up a row.
+                bool same = false;
+                for (const auto& [r, text] : placed)
+                    if (text == label && std::abs(r.left - tx) < e.cx)
+                        same = true;
+                if (same)
+                    continue;
+                auto overlaps = [&](int y) {
+                    for (const auto& [r, text] : placed)
+                        if (tx < r.right && r.left < tx + e.cx && y < r.bottom && r.top < y + e.cy)
+                            return true;
+                    return false;
+                };
+                for (int tries = 0; tries < 4 && overlaps(ty); ++tries)
+                    ty = std::max<int>(chart_.top + 1, ty - e.cy);
+                placed.push_back({RECT{tx, ty, tx + e.cx, ty + e.cy}, label});
                 DrawTextAt(dc, labelFace, sh, tx, ty, label);
             }
         }

@@ -308,6 +308,16 @@ class Reader {
         }
         if (st.dest == Dest::Skip)
             return;
+        // \uN in every destination: font names may hold any character.
+        if (word == "u") {
+            if (hasParam)
+                Unicode(value);
+            return;
+        }
+        if (word == "uc") {
+            st.unicodeSkip = std::clamp(value, 0, 10);
+            return;
+        }
         if (st.dest == Dest::FontTable) {
             if (word == "f") {
                 fontNumber_ = hasParam ? value : 0;
@@ -334,16 +344,6 @@ class Reader {
         }
         if (word == "deff") {
             defaultFont_ = value;
-            return;
-        }
-        // A \uN outside the text still consumes its fallback characters.
-        if (word == "u") {
-            if (hasParam)
-                Unicode(value);
-            return;
-        }
-        if (word == "uc") {
-            st.unicodeSkip = std::clamp(value, 0, 10);
             return;
         }
         RtfRun& f = st.format;
@@ -451,7 +451,7 @@ class Reader {
         case Dest::FontTable:
             if (cp == U';')
                 EndFont();
-            else
+            else if (cp >= 0x20 && cp != 0x7F) // no tabs or controls in a face name
                 AppendUtf8(fontName_, cp);
             break;
         case Dest::ColourTable:

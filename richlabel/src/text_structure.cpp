@@ -42,6 +42,8 @@ namespace {
 constexpr double kPointsToUnits = 0.25252525252525254;
 // Margin around the text: 1.5 mm in drawing units (1.5 * 200 / 279.4).
 constexpr double kMarginUnits = 1.0737294201861132;
+// Millimetres to drawing units for the border pen (200 / 279.4).
+constexpr double kMmToUnits = 0.7158196134574089;
 // Lowered (and raised) runs move by this part of their font height.
 constexpr double kShift = 0.3;
 
@@ -214,7 +216,7 @@ void CTextStructure::pSetElementPos(CPoint origin, int scale) {
 }
 
 void CTextStructure::pDrawBorder(CDC* dc, int scale) {
-    const int width = std::max(1, Round(scale * info_.lineWidth * plotkit::kMmToUnits));
+    const int width = std::max(1, Round(scale * info_.lineWidth * kMmToUnits));
     CPen pen(PS_SOLID, width, RGB(0, 0, 0));
     CPen* old = dc->SelectObject(&pen);
     if (info_.transparent) {

@@ -170,10 +170,11 @@ class CHSLDisplay : public CDisplayStructure {
     // (degrees) from a texture data file and adds it with its default
     // legend text; HSLStatus.
     int AddDataset(const std::string& file, double constant1, double constant2);
-    // Adds a line of control.pointCount values (copied); colour and mark are
-    // assigned by the chart unless the control carries a colour (non-zero
-    // visible flag and colour kept as given when `keepStyle`). 0 when the
-    // count or the x step is unusable.
+    // Adds a line of control.pointCount values (copied). The chart assigns
+    // colour, mark and (when empty) the legend text; with keepStyle the
+    // control is kept exactly as given (a line read back from a document)
+    // and refused when CheckControl fails. 0 when the count, the x step or
+    // a value is unusable.
     int AppendLine(const double* values, HSLControl control, bool keepStyle = false);
     // Removes line n (from 0); removing the last one is refused with "Can
     // not remove all datasets.". 1 when removed.
@@ -182,6 +183,10 @@ class CHSLDisplay : public CDisplayStructure {
     int LineCount() const { return static_cast<int>(lines_.size()); }
     const CHSL_Line& Line(int n) const { return *lines_[static_cast<std::size_t>(n)]; }
     CHSL_Line& LineRef(int n) { return *lines_[static_cast<std::size_t>(n)]; }
+    // Copies of the lines, and putting such copies back (a dialog that is
+    // cancelled restores the lines it removed or changed).
+    std::vector<CHSL_Line> Lines() const;
+    void SetLines(const std::vector<CHSL_Line>& lines);
 
     HSLChartInfo GetInfo() const;
     int SetInfo(const HSLChartInfo& info, std::string* why = nullptr);

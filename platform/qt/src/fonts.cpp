@@ -73,14 +73,18 @@ QString SymbolToUnicode(const std::string& text) {
         u'\u0397', u'\u0399', u'\u03D1', u'\u039A', u'\u039B', u'\u039C', u'\u039D',
         u'\u039F', u'\u03A0', u'\u0398', u'\u03A1', u'\u03A3', u'\u03A4', u'\u03A5',
         u'\u03C2', u'\u03A9', u'\u039E', u'\u03A8', u'\u0396'};
+    // The text is UTF-8 like every other text of the drawing layer: only its
+    // ASCII letters change, other characters (a degree sign from a rich text
+    // label) are kept whole.
     QString out;
-    for (unsigned char c : text) {
+    for (QChar ch : QString::fromStdString(text)) {
+        const char16_t c = ch.unicode();
         if (c >= 'a' && c <= 'z')
             out.append(QChar(kLower[c - 'a']));
         else if (c >= 'A' && c <= 'Z')
             out.append(QChar(kUpper[c - 'A']));
         else
-            out.append(QChar(c));
+            out.append(ch);
     }
     // The curly phi is what texture papers print for the Euler angles.
     out.replace(QChar(u'\u03D5'), QChar(u'\u03C6'));

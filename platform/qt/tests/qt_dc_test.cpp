@@ -70,6 +70,7 @@ TEST(QtDC, FontCellHeightAndSymbolFace) {
     EXPECT_GT(ext.cx, 10);
     dc.SelectObject(old);
     EXPECT_EQ(platform::SymbolToUnicode("jF a=1"), QString::fromUtf8("φΦ α=1"));
+    EXPECT_EQ(platform::SymbolToUnicode("a\xC2\xB0"), QString::fromUtf8("α°"));
     EXPECT_EQ(platform::FontFamilyFor("Times New Roman"), "Liberation Serif");
     EXPECT_EQ(platform::FontFamilyFor("Arial"), "Liberation Sans");
     auto names = GetAvailableFontName();
