@@ -482,9 +482,10 @@ TEST(SampleDocuments, OpenAndResaveIdentically) {
         int header[3] = {};
         std::string error;
         ASSERT_EQ(OpenLumenoFile(header, lists, e.path().c_str(), nullptr, &error), 1) << error;
-        if (e.path().filename() == "rolling_page.grdoc")
+        if (e.path().filename() == "rolling_page.grdoc") {
             for (int kind = 0; kind < 11; ++kind)
                 EXPECT_EQ(lists[kind].size(), 1u) << "kind " << kind;
+        }
         const fs::path again = fs::temp_directory_path() /
                                ("layoutstore-sample-" + std::to_string(::getpid()) + ".grdoc");
         ASSERT_EQ(SaveLumenoFile(header, lists, again.c_str(), nullptr, &error), 1) << error;
