@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -440,6 +442,59 @@ TEST_F(LumenoFile, EveryTruncationIsRefused) {
         for (const auto& list : target)
             EXPECT_TRUE(list.empty());
     }
+}
+
+// Any byte changed: the document either opens or is refused with a message,
+// never crashes, and a refusal leaves the lists alone. Every byte of a
+// small document holding the text and high-resolution kinds, every seventh
+// byte of one holding the 5 degree kinds.
+TEST_F(LumenoFile, AnyChangedByteOpensOrIsRefusedWithAMessage) {
+    DisplayLists hires;
+    hires[0].push_back(MakeText());
+    hires[7].push_back(MakeHODF(30.0));
+    hires[8].push_back(MakeHPF(15.0));
+    hires[9].push_back(MakeHIPF(15.0));
+    hires[10].push_back(MakeHSL(2));
+    DisplayLists plotkit = PlotkitDocument(false);
+    struct Sweep {
+        DisplayLists* lists;
+        std::size_t stride;
+    };
+    const fs::path changed = Path("changed.lumdoc");
+    int refused = 0, opened = 0;
+    for (Sweep sweep : {Sweep{&hires, 1}, Sweep{&plotkit, 7}}) {
+        const auto bytes = ReadBytes(Save(*sweep.lists, "sweep.grdoc"));
+        WriteBytes(changed, bytes);
+        // One byte changed in place and put back after each open.
+        std::fstream file(changed, std::ios::in | std::ios::out | std::ios::binary);
+        auto put = [&](std::size_t at, unsigned char v) {
+            file.seekp(static_cast<std::streamoff>(at));
+            file.put(static_cast<char>(v));
+            file.flush();
+        };
+        for (std::size_t at = 0; at < bytes.size(); at += sweep.stride) {
+            put(at, bytes[at] ^ 0xA5);
+            struct Restore {
+                std::function<void()> f;
+                ~Restore() { f(); }
+            } restore{[&] { put(at, bytes[at]); }};
+            DisplayLists target;
+            int header[3] = {};
+            std::string error;
+            if (OpenLumenoFile(header, target, changed.c_str(), nullptr, &error)) {
+                ++opened;
+                continue;
+            }
+            ++refused;
+            ASSERT_FALSE(error.empty()) << "byte " << at;
+            for (const auto& list : target)
+                ASSERT_TRUE(list.empty()) << "byte " << at;
+        }
+    }
+    // Counts and sizes sit in a small part of the bytes; most changes hit
+    // values and texts, which open.
+    EXPECT_GT(refused, 100);
+    EXPECT_GT(opened, refused);
 }
 
 // A text record whose RTF fills its field without a terminator opens with
