@@ -11,6 +11,8 @@
 
 #include "doc_fixture.h"
 #include "layoutstore/lumeno_file.h"
+#include "platform/recording_dc.h"
+#include "plotkit/display_common.h"
 
 namespace {
 
@@ -495,6 +497,37 @@ TEST_F(LumenoFile, AnyChangedByteOpensOrIsRefusedWithAMessage) {
     // values and texts, which open.
     EXPECT_GT(refused, 100);
     EXPECT_GT(opened, refused);
+}
+
+// Values a record can hold but an object cannot draw from (an axis span
+// beyond the double range, data near the largest double) open with the
+// objects' own fallbacks, and draw.
+TEST_F(LumenoFile, UndrawableValuesOpenWithFallbacks) {
+    DisplayLists lists = PlotkitDocument(false);
+    const fs::path p = Save(lists);
+    auto bytes = ReadBytes(p);
+    const double low = -1e308, high = 1e308, huge = 1e300;
+    std::memcpy(bytes.data() + kLineRecord + 312, &low, 8);  // yFrom
+    std::memcpy(bytes.data() + kLineRecord + 320, &high, 8); // yTo
+    std::memcpy(bytes.data() + kPFData + 8 * 20, &huge, 8);  // a pole figure value
+    WriteBytes(p, bytes);
+    int header[3] = {};
+    DisplayLists opened = Open(p, header);
+    ASSERT_EQ(opened[5].size(), 1u);
+    const ScanLineInfo chart = InfoOf<CScanLine, ScanLineInfo>(opened, 5);
+    EXPECT_EQ(chart.yFrom, 0.0);
+    EXPECT_EQ(chart.yTo, 10.0);
+    // The pole figure keeps its saved levels; levels made from its data
+    // (as a format dialog's reset does) stay finite numbers.
+    double levels[10];
+    plotkit::SetDefaultLevels(levels, huge);
+    EXPECT_TRUE(std::isfinite(levels[9]));
+    const COLORREF colours[10] = {};
+    for (auto& list : opened)
+        for (auto& object : list) {
+            CRecordingDC dc;
+            object->Draw(&dc, {0, 0}, 4, colours);
+        }
 }
 
 // A text record whose RTF fills its field without a terminator opens with
