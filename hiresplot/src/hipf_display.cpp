@@ -181,9 +181,9 @@ void CHIPFDisplay::Draw(CDC* dc, CPoint origin, int s, const COLORREF colours[10
     dc->SetBkMode(oldMode);
     legend_ = RECT{};
     if (info_.showLegend) {
-        LegendSpec spec = LegendOf(info_, s, bBlackWhite);
-        spec.captions = {Fmt("Max = %.1f", info_.maximum)};
-        legend_ = DrawLegend(dc, spec, rect_);
+        LegendStyle style = LegendOf(info_, s, bBlackWhite);
+        style.captions = {Fmt("Max = %.1f", info_.maximum)};
+        legend_ = DrawLegend(dc, style, rect_);
         Unite(rect_, legend_);
     }
     if (info_.selected && !dc->IsPrinting())

@@ -30,7 +30,10 @@ std::string IndexTextFromName(const std::string& name) {
     auto open = copy.find('(');
     if (open == std::string::npos)
         return {};
-    return "{" + copy.substr(open + 1) + "}";
+    std::string index(1, '{');
+    index.append(copy, open + 1, std::string::npos);
+    index.push_back('}');
+    return index;
 }
 
 void RecordCheck::Fail(const std::string& field, const std::string& what) {

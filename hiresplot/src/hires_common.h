@@ -85,21 +85,21 @@ template <typename Info> void CheckLegendFields(RecordCheck& c, Info& info) {
 
 // The legend of a record at a scale: caption lines, the record's levels,
 // colours and pens.
-template <typename Info> LegendSpec LegendOf(const Info& info, int s, int blackWhite) {
-    LegendSpec spec;
-    spec.levels = info.levels;
-    spec.colours = info.colours;
-    spec.count = info.count;
-    spec.place = info.legendPlace;
-    spec.frame = info.legendFrame;
-    spec.frameWidth = PenPixels(s, info.legendFrameWidth);
-    spec.lineWidth = plotkit::MmToPixels(s, info.contourWidth);
-    spec.face = plotkit::TextOf(info.legendFont);
-    spec.fontHeight = plotkit::FontPixels(info.legendFontSize, s);
-    spec.gap = plotkit::MmToPixels(s, 3.0);
-    spec.lineLength = plotkit::MmToPixels(s, info.legendLineLength);
-    spec.blackWhite = blackWhite;
-    return spec;
+template <typename Info> LegendStyle LegendOf(const Info& info, int s, int blackWhite) {
+    LegendStyle style;
+    style.levels = info.levels;
+    style.colours = info.colours;
+    style.count = info.count;
+    style.place = info.legendPlace;
+    style.frame = info.legendFrame;
+    style.frameWidth = PenPixels(s, info.legendFrameWidth);
+    style.lineWidth = plotkit::MmToPixels(s, info.contourWidth);
+    style.face = plotkit::TextOf(info.legendFont);
+    style.fontHeight = plotkit::FontPixels(info.legendFontSize, s);
+    style.gap = plotkit::MmToPixels(s, 3.0);
+    style.lineLength = plotkit::MmToPixels(s, info.legendLineLength);
+    style.blackWhite = blackWhite;
+    return style;
 }
 
 // Grows r to hold o.

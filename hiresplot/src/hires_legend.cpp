@@ -41,20 +41,20 @@ bool IsRowPlace(int place) {
     return place >= kLegendTopRight && place <= kLegendBottomLeft;
 }
 
-Layout Measure(CDC* dc, const LegendSpec& spec) {
+Layout Measure(CDC* dc, const LegendStyle& style) {
     Layout l;
-    l.count = plotkit::CheckedLevelCount(spec.count);
-    l.row = IsRowPlace(spec.place);
-    const int h = spec.fontHeight;
+    l.count = plotkit::CheckedLevelCount(style.count);
+    l.row = IsRowPlace(style.place);
+    const int h = style.fontHeight;
     l.pad = std::max(1, h / 2);
-    l.rowHeight = plotkit::MeasureText(dc, spec.face, h, "0").cy;
+    l.rowHeight = plotkit::MeasureText(dc, style.face, h, "0").cy;
     for (int k = 10 - l.count; k <= 9; ++k)
         l.textWidth = std::max(
-            l.textWidth, plotkit::MeasureText(dc, spec.face, h, Fmt("%.2f", spec.levels[k])).cx);
-    for (const auto& c : spec.captions)
-        l.captionWidth = std::max(l.captionWidth, plotkit::MeasureText(dc, spec.face, h, c).cx);
-    l.entryWidth = spec.lineLength + l.pad + l.textWidth;
-    const int captions = static_cast<int>(spec.captions.size());
+            l.textWidth, plotkit::MeasureText(dc, style.face, h, Fmt("%.2f", style.levels[k])).cx);
+    for (const auto& c : style.captions)
+        l.captionWidth = std::max(l.captionWidth, plotkit::MeasureText(dc, style.face, h, c).cx);
+    l.entryWidth = style.lineLength + l.pad + l.textWidth;
+    const int captions = static_cast<int>(style.captions.size());
     if (l.row) {
         const int entries = l.count > 0 ? l.count * l.entryWidth + (l.count - 1) * h : 0;
         l.width = 2 * l.pad + std::max(l.captionWidth, entries);
@@ -66,10 +66,10 @@ Layout Measure(CDC* dc, const LegendSpec& spec) {
     return l;
 }
 
-RECT Place(const LegendSpec& spec, const Layout& l, const RECT& f) {
-    const int w = l.width, h = l.height, g = spec.gap;
+RECT Place(const LegendStyle& style, const Layout& l, const RECT& f) {
+    const int w = l.width, h = l.height, g = style.gap;
     int x = f.right + g, y = f.top;
-    switch (spec.place) {
+    switch (style.place) {
     case kLegendTopRight:
         x = f.right - w, y = f.top - g - h;
         break;
@@ -112,18 +112,18 @@ RECT Place(const LegendSpec& spec, const Layout& l, const RECT& f) {
 
 } // namespace
 
-RECT LegendRect(CDC* dc, const LegendSpec& spec, const RECT& figure) {
-    return Place(spec, Measure(dc, spec), figure);
+RECT LegendRect(CDC* dc, const LegendStyle& style, const RECT& figure) {
+    return Place(style, Measure(dc, style), figure);
 }
 
-RECT DrawLegend(CDC* dc, const LegendSpec& spec, const RECT& figure) {
+RECT DrawLegend(CDC* dc, const LegendStyle& style, const RECT& figure) {
     using namespace plotkit;
-    const Layout l = Measure(dc, spec);
-    const RECT r = Place(spec, l, figure);
+    const Layout l = Measure(dc, style);
+    const RECT r = Place(style, l, figure);
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     int y = r.top + l.pad;
-    for (const auto& caption : spec.captions) {
-        DrawTextAt(dc, spec.face, spec.fontHeight, r.left + l.pad, y, caption);
+    for (const auto& caption : style.captions) {
+        DrawTextAt(dc, style.face, style.fontHeight, r.left + l.pad, y, caption);
         y += l.rowHeight;
     }
     int x = r.left + l.pad;
@@ -131,19 +131,19 @@ RECT DrawLegend(CDC* dc, const LegendSpec& spec, const RECT& figure) {
         const int midY = y + l.rowHeight / 2;
         {
             // Black only in black-and-white mode, as the contours themselves.
-            ScopedPen pen(dc, spec.lineWidth, spec.blackWhite ? COLORREF(0) : spec.colours[k]);
+            ScopedPen pen(dc, style.lineWidth, style.blackWhite ? COLORREF(0) : style.colours[k]);
             dc->MoveTo(x, midY);
-            dc->LineTo(x + spec.lineLength, midY);
+            dc->LineTo(x + style.lineLength, midY);
         }
-        DrawTextAt(dc, spec.face, spec.fontHeight, x + spec.lineLength + l.pad, y,
-                   Fmt("%.2f", spec.levels[k]));
+        DrawTextAt(dc, style.face, style.fontHeight, x + style.lineLength + l.pad, y,
+                   Fmt("%.2f", style.levels[k]));
         if (l.row)
-            x += l.entryWidth + spec.fontHeight;
+            x += l.entryWidth + style.fontHeight;
         else
             y += l.rowHeight;
     }
-    if (spec.frame) {
-        ScopedPen pen(dc, std::max(1, spec.frameWidth), 0);
+    if (style.frame) {
+        ScopedPen pen(dc, std::max(1, style.frameWidth), 0);
         dc->MoveTo(r.left, r.top);
         dc->LineTo(r.right, r.top);
         dc->LineTo(r.right, r.bottom);

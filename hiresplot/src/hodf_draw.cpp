@@ -119,13 +119,13 @@ void CHODFDisplay::Draw(CDC* dc, CPoint origin, int s, const COLORREF colours[10
     rect_ = RECT{x0 - 8, y0 - 8, x0 + P * (W_ + Lm_) + 8, y0 + rows * V + 8};
     legend_ = RECT{};
     if (info_.showLegend) {
-        LegendSpec spec = LegendOf(info_, s, bBlackWhite);
-        spec.captions = {
+        LegendStyle style = LegendOf(info_, s, bBlackWhite);
+        style.captions = {
             Fmt("Max = %.1f", info_.maximum),
             std::fabs(info_.maxAngle - std::round(info_.maxAngle)) < 1e-9
                 ? Fmt("ODF Max. at %d section", static_cast<int>(std::lround(info_.maxAngle)))
                 : Fmt("ODF Max. at %.2f section", info_.maxAngle)};
-        legend_ = DrawLegend(dc, spec, rect_);
+        legend_ = DrawLegend(dc, style, rect_);
         Unite(rect_, legend_);
     }
     if (info_.selected && !dc->IsPrinting())

@@ -158,6 +158,13 @@ int CHSLDisplay::AppendLine(const double* values, HSLControl control, bool keepS
     return 1;
 }
 
+int CHSLDisplay::AppendLine(const double* values, int count, HSLControl control, bool keepStyle) {
+    if (keepStyle && control.pointCount != count)
+        return 0;
+    control.pointCount = count;
+    return AppendLine(values, control, keepStyle);
+}
+
 std::vector<CHSL_Line> CHSLDisplay::Lines() const {
     std::vector<CHSL_Line> out;
     for (const auto& l : lines_)

@@ -14,6 +14,15 @@
 namespace hiresplot {
 
 namespace {
+constexpr int kMaxStart = 100000; // drawing units, about 140 m
+}
+
+namespace {
+// Start positions far off any page would overflow pixel arithmetic.
+template <typename Info> void StartPosition(RecordCheck& c, const Info& info) {
+    c.Range("start x", info.startX, -kMaxStart, kMaxStart);
+    c.Range("start y", info.startY, -kMaxStart, kMaxStart);
+}
 void Resolution(RecordCheck& c, double res) {
     if (!std::isfinite(res) || res < 0.1 || res > 45.0)
         c.Fail("resolution", Fmt("%g is not a grid step (0.1 to 45 degrees)", res));
@@ -46,6 +55,7 @@ bool CheckRecord(HPFInfo& info, std::string* why) {
     plotkit::TerminateText(info.fileName);
     plotkit::TerminateText(info.indexText);
     RecordCheck c("HPFInfo");
+    StartPosition(c, info);
     Resolution(c, info.resolution);
     PoleGrid(c, info.resolution, info.rows, info.cols);
     CircleFields(c, info);
@@ -54,6 +64,7 @@ bool CheckRecord(HPFInfo& info, std::string* why) {
 
 bool CheckRecord(HIPFInfo& info, std::string* why) {
     RecordCheck c("HIPFInfo");
+    StartPosition(c, info);
     Resolution(c, info.resolution);
     PoleGrid(c, info.resolution, info.rows, info.cols);
     c.Range("crystal type", info.crystalType, 0, 6);
@@ -76,6 +87,7 @@ bool CheckRecord(HODFInfo& info, std::string* why) {
         plotkit::TerminateText(name);
     plotkit::TerminateText(info.odf.path);
     RecordCheck c("HODFInfo");
+    StartPosition(c, info);
     Resolution(c, info.resolution);
     c.Range("section angle", info.sectionAngle, 0, 2);
     c.Range("crystal type", info.odf.crystalType, 0, 6);
@@ -137,6 +149,7 @@ bool CheckRecord(HSLChartInfo& info, std::string* why) {
     plotkit::TerminateText(info.yTitle);
     plotkit::TerminateText(info.title);
     RecordCheck c("chart");
+    StartPosition(c, info);
     c.Range("kind", info.kind, 0, kHSLNumbers);
     c.Size("height", info.height);
     c.Size("width", info.width);

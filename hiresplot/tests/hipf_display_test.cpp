@@ -146,3 +146,80 @@ TEST(HIPFDisplay, SetDataThenSetInfoKeepsLevelsAndRejectsBadRecords) {
 }
 
 } // namespace
+
+namespace {
+
+bool Has(const CRecordingDC& dc, const char* t) {
+    return dc.FindText(t) != nullptr;
+}
+
+TEST(HIPFDisplay, DrawingRules) {
+    struct Rule {
+        const char* rule;
+        int crystal;
+        int form;
+        bool (*holds)(const CRecordingDC&, const CHIPFDisplay&);
+    };
+    const Rule rules[] = {
+        {"triangle corners labelled", 0, 1,
+         [](const CRecordingDC& dc, const CHIPFDisplay&) {
+             return Has(dc, "[001]") && Has(dc, "[101]") && Has(dc, "[111]");
+         }},
+        {"triangle edge arc from [101] to [111]", 0, 1,
+         [](const CRecordingDC& dc, const CHIPFDisplay& d) {
+             const auto arcs = dc.OfKind(DrawRecord::Kind::Arc);
+             return arcs.size() == 1 && arcs[0].points[0] == d.Corner(1) &&
+                    arcs[0].points[1] == d.Corner(2);
+         }},
+        {"triangle contours stay inside it", 0, 1,
+         [](const CRecordingDC& dc, const CHIPFDisplay& d) {
+             const CPoint o = d.Corner(0);
+             const double R = d.ProjectionRadius();
+             int contour = 0;
+             for (const auto& l : dc.Lines()) {
+                 if (l.pen.color == 0 || l.pen.width > 2 * 4)
+                     continue;
+                 const RECT legend = d.GetLegendRect();
+                 for (const CPoint& p : l.points) {
+                     if (p.x >= legend.left && p.x <= legend.right && p.y >= legend.top &&
+                         p.y <= legend.bottom)
+                         continue; // the legend's line samples
+                     if (p.y > o.y + 1 || p.x - o.x < (o.y - p.y) - 1.5 ||
+                         std::hypot(p.x - (o.x - R), p.y - o.y) > std::sqrt(2.0) * R + 1.5)
+                         return false;
+                 }
+                 ++contour;
+             }
+             return contour > 0;
+         }},
+        {"complete form names the directions", 0, 0,
+         [](const CRecordingDC& dc, const CHIPFDisplay&) {
+             return Has(dc, "X = [1 0 0]") && Has(dc, "Y = [0 1 0]") &&
+                    Has(dc, "Center =  [0 0 1]") && Has(dc, "X") && Has(dc, "Y");
+         }},
+        {"hexagonal sector bounded by an arc", 1, 1,
+         [](const CRecordingDC& dc, const CHIPFDisplay&) {
+             return dc.OfKind(DrawRecord::Kind::Arc).size() == 1;
+         }},
+        {"legend caption with the maximum", 3, 1,
+         [](const CRecordingDC& dc, const CHIPFDisplay&) { return Has(dc, "Max = 4.0"); }},
+    };
+    const double axes[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    // A ring of high values 30 degrees from the crystal z axis.
+    auto g =
+        PoleGrid(1.0, [](double a, double) { return 1 + 3 * std::exp(-(a - 30) * (a - 30) / 50); });
+    for (const auto& rule : rules) {
+        CHIPFDisplay ipf(1.0, rule.crystal, 0, 0, axes);
+        ASSERT_EQ(ipf.SetData(g.Tree()), 1);
+        HIPFInfo r = ipf.GetInfo();
+        r.form = rule.form;
+        r.startX = r.startY = 60;
+        ASSERT_EQ(ipf.SetInfo(r), 1);
+        CRecordingDC dc;
+        ipf.Draw(&dc, {0, 0}, 4, nullptr);
+        EXPECT_TRUE(rule.holds(dc, ipf)) << rule.rule;
+        EXPECT_TRUE(dc.StockObjectsSelected()) << rule.rule;
+    }
+}
+
+} // namespace

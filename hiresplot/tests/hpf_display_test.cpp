@@ -111,6 +111,7 @@ TEST(HPFDisplay, SetInfoRejectsRecordsItCannotDraw) {
         {"font size", [](HPFInfo& r) { r.fontSize = 5000; }, "font size"},
         {"empty font", [](HPFInfo& r) { r.fontName[0] = 0; }, "font"},
         {"legend place", [](HPFInfo& r) { r.legendPlace = 12; }, "legend place"},
+        {"start far off the page", [](HPFInfo& r) { r.startX = 2000000000; }, "start x"},
         {"rows", [](HPFInfo& r) { r.rows = 1000000; }, "grid"},
         {"resolution", [](HPFInfo& r) { r.resolution = 0; }, "resolution"},
         {"other grid", [](HPFInfo& r) { r.resolution = 1, r.rows = 91, r.cols = 361; }, "data"},

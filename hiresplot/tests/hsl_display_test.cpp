@@ -63,6 +63,12 @@ TEST(HSLDisplay, FibreLinesFromAnOdfFile) {
     EXPECT_EQ(line.Legend(), "1. j1 = 0, j2 = 45");
     EXPECT_EQ(line.Control().xStepMilli, 5000);
 
+    // A constant outside the file's reduced region is folded back into it:
+    // phi1 = 180 is phi1 = 0 under the sample symmetry.
+    ASSERT_EQ(alpha.AddDataset(path, 180, 45), kHSLAdded);
+    for (int i = 0; i < 19; ++i)
+        EXPECT_DOUBLE_EQ(alpha.Line(1).Values()[i], line.Values()[i]) << i;
+
     CHSLDisplay gamma(kHSLGammaFibre);
     ASSERT_EQ(gamma.AddDataset(path, 55, 45), kHSLAdded);
     EXPECT_EQ(gamma.Line(0).Legend(), "1. F = 55, j2 = 45");
@@ -76,7 +82,7 @@ TEST(HSLDisplay, FibreLinesFromAnOdfFile) {
     EXPECT_EQ(alpha.AddDataset(path + ".gone", 0, 45), kHSLWrongSource);
     CHSLDisplay numbers(kHSLNumbers);
     EXPECT_EQ(numbers.AddDataset(path, 0, 45), kHSLBadKind);
-    EXPECT_EQ(alpha.LineCount(), 1);
+    EXPECT_EQ(alpha.LineCount(), 2);
 }
 
 TEST(HSLDisplay, IdealOrientationsAlongCubicOdfLines) {
@@ -181,6 +187,11 @@ TEST(HSLDisplay, StoredLinesComeBackExactlyOrAreRefused) {
         EXPECT_EQ(reopened.AppendLine(v, bad, true), 0);
     }
     EXPECT_EQ(reopened.LineCount(), 1);
+    // The count stored before the values must agree with the control's.
+    EXPECT_EQ(reopened.AppendLine(v, 2, stored, true), 0);
+    EXPECT_EQ(reopened.AppendLine(v, 3, stored, true), 1);
+    EXPECT_EQ(reopened.AppendLine(v, 2, stored), 1);
+    EXPECT_EQ(reopened.Line(2).Count(), 2);
 }
 
 } // namespace

@@ -36,7 +36,7 @@ const char* LegendPlaceName(int place);
 const COLORREF* DefaultHiresColours();
 
 // What a legend shows and how, in device pixels.
-struct LegendSpec {
+struct LegendStyle {
     std::vector<std::string> captions; // lines above the entries
     const double* levels = nullptr;    // 10 entries; the last `count` are shown
     const COLORREF* colours = nullptr; // 10 entries
@@ -53,8 +53,8 @@ struct LegendSpec {
 };
 
 // Rectangle the legend takes beside the figure rectangle `figure`.
-RECT LegendRect(CDC* dc, const LegendSpec& spec, const RECT& figure);
+RECT LegendRect(CDC* dc, const LegendStyle& style, const RECT& figure);
 // Draws it there; returns the rectangle drawn.
-RECT DrawLegend(CDC* dc, const LegendSpec& spec, const RECT& figure);
+RECT DrawLegend(CDC* dc, const LegendStyle& style, const RECT& figure);
 
 } // namespace hiresplot

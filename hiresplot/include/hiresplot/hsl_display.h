@@ -176,6 +176,10 @@ class CHSLDisplay : public CDisplayStructure {
     // and refused when CheckControl fails. 0 when the count, the x step or
     // a value is unusable.
     int AppendLine(const double* values, HSLControl control, bool keepStyle = false);
+    // The same with the point count given apart (as a document stores it
+    // before the values): with keepStyle the control's own count must
+    // agree, otherwise the control takes it.
+    int AppendLine(const double* values, int count, HSLControl control, bool keepStyle = false);
     // Removes line n (from 0); removing the last one is refused with "Can
     // not remove all datasets.". 1 when removed.
     int RemoveLine(int n);
