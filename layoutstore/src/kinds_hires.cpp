@@ -282,7 +282,7 @@ std::string ReadHSL(DocReader& in, const Record& record, Scratch&,
         std::string why;
         if (!hiresplot::CheckControl(control, &why))
             return name + ": " + why;
-        if (!chart->AppendLine(values.data(), control, true))
+        if (!chart->AppendLine(values.data(), n, control, true))
             return name + " is not a line the chart can hold";
     }
     std::string why;
