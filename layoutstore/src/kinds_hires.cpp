@@ -3,6 +3,7 @@
 // counts in the records, so every count is checked against the bytes left
 // in the file before anything is allocated, and the objects copy what they
 // are given (each owns its grids).
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -58,8 +59,10 @@ std::string CheckShape(const DocReader& in, std::int32_t rows, std::int32_t cols
                               " of the record)";
     if (rows < 1 || cols < 1)
         return "grid of " + shape + " has no cells";
-    const std::int64_t bytes = std::int64_t{rows} * cols * 8;
-    if (repeat > 0 && bytes > in.Left() / repeat)
+    // Compared by division: rows x cols x 8 of two int32 counts can pass the
+    // int64 range.
+    const std::int64_t cellsLeft = in.Left() / 8 / std::max<std::int64_t>(repeat, 1);
+    if (repeat > 0 && std::int64_t{rows} > cellsLeft / cols)
         return "grid of " + shape + (repeat > 1 ? ", " + std::to_string(repeat) + " times," : "") +
                " needs more bytes than the " + std::to_string(in.Left()) +
                " left in the file after byte " + std::to_string(in.Offset());
@@ -279,7 +282,7 @@ std::string ReadHSL(DocReader& in, const Record& record, Scratch&,
         std::string why;
         if (!hiresplot::CheckControl(control, &why))
             return name + ": " + why;
-        if (!chart->AppendLine(values.data(), control, true))
+        if (!chart->AppendLine(values.data(), n, control, true))
             return name + " is not a line the chart can hold";
     }
     std::string why;

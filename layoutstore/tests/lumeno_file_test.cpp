@@ -3,12 +3,16 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "doc_fixture.h"
 #include "layoutstore/lumeno_file.h"
+#include "platform/recording_dc.h"
+#include "plotkit/display_common.h"
 
 namespace {
 
@@ -442,6 +446,90 @@ TEST_F(LumenoFile, EveryTruncationIsRefused) {
     }
 }
 
+// Any byte changed: the document either opens or is refused with a message,
+// never crashes, and a refusal leaves the lists alone. Every byte of a
+// small document holding the text and high-resolution kinds, every seventh
+// byte of one holding the 5 degree kinds.
+TEST_F(LumenoFile, AnyChangedByteOpensOrIsRefusedWithAMessage) {
+    DisplayLists hires;
+    hires[0].push_back(MakeText());
+    hires[7].push_back(MakeHODF(30.0));
+    hires[8].push_back(MakeHPF(15.0));
+    hires[9].push_back(MakeHIPF(15.0));
+    hires[10].push_back(MakeHSL(2));
+    DisplayLists plotkit = PlotkitDocument(false);
+    struct Sweep {
+        DisplayLists* lists;
+        std::size_t stride;
+    };
+    const fs::path changed = Path("changed.lumdoc");
+    int refused = 0, opened = 0;
+    for (Sweep sweep : {Sweep{&hires, 1}, Sweep{&plotkit, 7}}) {
+        const auto bytes = ReadBytes(Save(*sweep.lists, "sweep.grdoc"));
+        WriteBytes(changed, bytes);
+        // One byte changed in place and put back after each open.
+        std::fstream file(changed, std::ios::in | std::ios::out | std::ios::binary);
+        auto put = [&](std::size_t at, unsigned char v) {
+            file.seekp(static_cast<std::streamoff>(at));
+            file.put(static_cast<char>(v));
+            file.flush();
+        };
+        for (std::size_t at = 0; at < bytes.size(); at += sweep.stride) {
+            put(at, bytes[at] ^ 0xA5);
+            struct Restore {
+                std::function<void()> f;
+                ~Restore() { f(); }
+            } restore{[&] { put(at, bytes[at]); }};
+            DisplayLists target;
+            int header[3] = {};
+            std::string error;
+            if (OpenLumenoFile(header, target, changed.c_str(), nullptr, &error)) {
+                ++opened;
+                continue;
+            }
+            ++refused;
+            ASSERT_FALSE(error.empty()) << "byte " << at;
+            for (const auto& list : target)
+                ASSERT_TRUE(list.empty()) << "byte " << at;
+        }
+    }
+    // Counts and sizes sit in a small part of the bytes; most changes hit
+    // values and texts, which open.
+    EXPECT_GT(refused, 100);
+    EXPECT_GT(opened, refused);
+}
+
+// Values a record can hold but an object cannot draw from (an axis span
+// beyond the double range, data near the largest double) open with the
+// objects' own fallbacks, and draw.
+TEST_F(LumenoFile, UndrawableValuesOpenWithFallbacks) {
+    DisplayLists lists = PlotkitDocument(false);
+    const fs::path p = Save(lists);
+    auto bytes = ReadBytes(p);
+    const double low = -1e308, high = 1e308, huge = 1e300;
+    std::memcpy(bytes.data() + kLineRecord + 312, &low, 8);  // yFrom
+    std::memcpy(bytes.data() + kLineRecord + 320, &high, 8); // yTo
+    std::memcpy(bytes.data() + kPFData + 8 * 20, &huge, 8);  // a pole figure value
+    WriteBytes(p, bytes);
+    int header[3] = {};
+    DisplayLists opened = Open(p, header);
+    ASSERT_EQ(opened[5].size(), 1u);
+    const ScanLineInfo chart = InfoOf<CScanLine, ScanLineInfo>(opened, 5);
+    EXPECT_EQ(chart.yFrom, 0.0);
+    EXPECT_EQ(chart.yTo, 10.0);
+    // The pole figure keeps its saved levels; levels made from its data
+    // (as a format dialog's reset does) stay finite numbers.
+    double levels[10];
+    plotkit::SetDefaultLevels(levels, huge);
+    EXPECT_TRUE(std::isfinite(levels[9]));
+    const COLORREF colours[10] = {};
+    for (auto& list : opened)
+        for (auto& object : list) {
+            CRecordingDC dc;
+            object->Draw(&dc, {0, 0}, 4, colours);
+        }
+}
+
 // A text record whose RTF fills its field without a terminator opens with
 // the terminator forced, so the text object never reads past the field.
 TEST_F(LumenoFile, UnterminatedTextIsTerminated) {
@@ -482,9 +570,10 @@ TEST(SampleDocuments, OpenAndResaveIdentically) {
         int header[3] = {};
         std::string error;
         ASSERT_EQ(OpenLumenoFile(header, lists, e.path().c_str(), nullptr, &error), 1) << error;
-        if (e.path().filename() == "rolling_page.grdoc")
+        if (e.path().filename() == "rolling_page.grdoc") {
             for (int kind = 0; kind < 11; ++kind)
                 EXPECT_EQ(lists[kind].size(), 1u) << "kind " << kind;
+        }
         const fs::path again = fs::temp_directory_path() /
                                ("layoutstore-sample-" + std::to_string(::getpid()) + ".grdoc");
         ASSERT_EQ(SaveLumenoFile(header, lists, again.c_str(), nullptr, &error), 1) << error;

@@ -216,6 +216,13 @@ int main(int argc, char** argv) {
             Die(odfFile.string() + ": cannot make ODF sections");
         hodf->InitializeDisplay();
         HODFInfo info = hodf->GetInfo();
+        // The source ODF and its pole figures by their names only: the sample
+        // does not depend on the folder it was made in (the viewer asks for the file when it adds
+        // sections and cannot find it).
+        plotkit::CopyText(info.odf.path, odfFile.filename().string());
+        for (auto& name : info.odf.pfNames)
+            if (name[0] != '\0')
+                plotkit::CopyText(name, fs::path(plotkit::TextOf(name)).filename().string());
         info.sectionsPerRow = 7;
         SetODFLevels(info.levels, info.count);
         info.sectionWidth = 13.0;
