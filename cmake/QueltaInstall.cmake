@@ -173,6 +173,10 @@ endfunction()
 
 # Desktop entries of the GUI programs go here, one call per program, once
 # the programs provide the files.
+quelta_install_desktop_entry(PROGRAM Lumeno
+  DESKTOP ${CMAKE_SOURCE_DIR}/viewer/app/resources/lumeno.desktop
+  ICONS scalable=${CMAKE_SOURCE_DIR}/viewer/app/resources/lumeno.svg
+  MIME ${CMAKE_SOURCE_DIR}/viewer/app/resources/lumeno-mime.xml)
 
 # The calculation program's menu entry (its help files, every help/*.rtf,
 # are installed from the top-level CMakeLists.txt).

@@ -82,6 +82,13 @@ if "$cli" --help 2>/dev/null | grep -q '^  render '; then
     rm -f "$out/render.log"
     ls -1 "$out"/*.png 2>/dev/null | sed 's/^/   /'
     echo
+
+    echo "== Layout document: one page with one object of every kind"
+    echo "   $samples/rolling_page.grdoc (made from these results by data/samples/make-layout-sample.sh)"
+    render "$samples/rolling_page.grdoc" -o "$out/rolling_page.pdf"
+    rm -f "$out/render.log"
+    ls -1 "$out"/rolling_page.pdf 2>/dev/null | sed 's/^/   /'
+    echo
 fi
 
 echo "Outputs: $out"

@@ -25,6 +25,7 @@ struct RenderArgs {
     bool blackWhite = false;
     std::vector<double> levels; // --levels a,b,c
     double top = 0;             // --max V
+    bool hires = false;         // --hires
 };
 
 // Qt's start-up notes (no runtime folder on a headless machine) are not
@@ -37,7 +38,43 @@ void QuietQtNotes(QtMsgType type, const QMessageLogContext&, const QString& text
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
 
+// Starts the offscreen Qt application the drawing needs, unless one runs.
+std::unique_ptr<QGuiApplication> StartQt() {
+    std::unique_ptr<QGuiApplication> app;
+    if (!QCoreApplication::instance()) {
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler(QuietQtNotes);
+        static int argc = 1;
+        static char name[] = "quelta-cli";
+        static char* argv[] = {name, nullptr};
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    return app;
+}
+
+// A layout document: its page with every object, as the viewer prints it.
+void RunRenderDocument(const RenderArgs& args) {
+    if (!args.levels.empty() || args.top != 0 || args.sectionsPerRow != 0 || args.noLegend ||
+        args.hires)
+        quelta_cli::Fail("render: --levels, --max, --sections-per-row, --no-legend and --hires "
+                         "apply to data files; a layout document keeps its objects' own settings",
+                         quelta_cli::kExitUsage);
+    auto app = StartQt();
+    figurerender::Options options;
+    options.dpi = args.dpi;
+    options.blackWhite = args.blackWhite;
+    std::string error;
+    if (!figurerender::RenderDocumentFile(args.input, args.output, options, &error))
+        quelta_cli::Fail("render: " + error);
+    std::printf("picture: %s\n", args.output.c_str());
+}
+
 void RunRender(const RenderArgs& args) {
+    if (figurerender::IsLayoutDocument(args.input)) {
+        RunRenderDocument(args);
+        return;
+    }
     {
         figurerender::Options levels;
         levels.levels = args.levels;
@@ -52,16 +89,7 @@ void RunRender(const RenderArgs& args) {
     if (!layout)
         quelta_cli::Fail("render: " + args.input + ": " + layout.error().Text());
 
-    std::unique_ptr<QGuiApplication> app;
-    if (!QCoreApplication::instance()) {
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        qInstallMessageHandler(QuietQtNotes);
-        static int argc = 1;
-        static char name[] = "quelta-cli";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    }
+    auto app = StartQt();
     figurerender::Options options;
     options.dpi = args.dpi;
     options.legend = !args.noLegend;
@@ -69,6 +97,7 @@ void RunRender(const RenderArgs& args) {
     options.blackWhite = args.blackWhite;
     options.levels = args.levels;
     options.top = args.top;
+    options.hires = args.hires;
     std::string error;
     if (!figurerender::RenderFigureFile(args.input, args.output, options, &error))
         quelta_cli::Fail("render: " + error);
@@ -81,11 +110,12 @@ void AddRenderCommand(CLI::App& app) {
     auto args = std::make_shared<RenderArgs>();
     CLI::App* cmd = app.add_subcommand(
         "render",
-        "Draw a pole figure, ODF (sections), inverse pole figure or GBCD file as a picture; the "
-        "format follows the output's extension: .png .bmp .jpg/.jpeg .svg .pdf");
+        "Draw a pole figure, ODF (sections), inverse pole figure or GBCD file, or a layout "
+        "document (.grdoc, its one page), as a picture; the format follows the output's "
+        "extension: .png .bmp .jpg/.jpeg .svg .pdf");
     cmd->add_option("INPUT", args->input,
-                    "data file to draw; the pole figures of a file holding several go side by "
-                    "side, FILE#N draws only the N-th (from 1)")
+                    "data file or layout document (.grdoc) to draw; the pole figures of a file "
+                    "holding several go side by side, FILE#N draws only the N-th (from 1)")
         ->required()
         ->check(quelta_cli::ExistingFigureFile());
     cmd->add_option("-o,--output", args->output, "picture to write (replaced only when complete)")
@@ -96,6 +126,10 @@ void AddRenderCommand(CLI::App& app) {
     cmd->add_option("--sections-per-row", args->sectionsPerRow, "ODF sections per row (default 3)")
         ->check(CLI::Range(1, 73));
     cmd->add_flag("--black-white", args->blackWhite, "draw every line and text in black");
+    cmd->add_flag("--hires", args->hires,
+                  "draw through the high-resolution objects at the file's own resolution (a 1 "
+                  "degree ODF as 1 degree sections, the same default choice of sections), each "
+                  "with its built-in legend; pole figures, ODFs and inverse pole figures");
     CLI::Option* top = cmd->add_option(
         "--max", args->top,
         "top of the automatic contour levels (above 1): the five levels run from 1 towards it; "

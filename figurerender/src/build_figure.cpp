@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "build_hires.h"
 #include "dataformats/file_layouts.h"
 #include "figurerender/figure_render.h"
 #include "level_legend.h"
@@ -433,6 +434,20 @@ int BuildFigure(const std::string& name, Family family, const Options& options, 
     if (ref.numbered && (family != Family::PoleFigure || ref.index < 0))
         return Fail(error, name + ": FILE#N names the N-th pole figure (from 1) of a pole figure "
                                   "file");
+    if (options.hires) {
+        // The high-resolution object draws a file's first pole figure only.
+        if (ref.numbered)
+            return Fail(error, name + ": --hires draws whole files; FILE#N is drawn without it");
+        if (!BuildHiresFigure(*layout, input, options, figure, error)) {
+            figure->objects.clear();
+            return 0;
+        }
+        for (auto& object : figure->objects) {
+            object->SetSelection(0);
+            object->bBlackWhite = options.blackWhite ? 1 : 0;
+        }
+        return 1;
+    }
     int ok = 0;
     switch (family) {
     case Family::PoleFigure:

@@ -57,7 +57,9 @@ double FindMaximum(const double* values, std::size_t n) {
 void SetDefaultLevels(double levels[10], double maximum) {
     for (int k = 5; k <= 9; ++k) {
         const double v = 1.0 + (k - 5) * (maximum - 1.0) * 0.2;
-        levels[k] = static_cast<int>(v * 10.0 + 0.5) / 10.0;
+        // Truncation as an int cast does it, without the cast's undefined
+        // result for a maximum beyond the int range (data read from a file).
+        levels[k] = std::trunc(v * 10.0 + 0.5) / 10.0;
     }
 }
 

@@ -189,6 +189,16 @@ void CheckRecord(ScanLineInfo& info) {
         info.xTo = info.xFrom + 1;
     if (info.yTo <= info.yFrom)
         info.yTo = info.yFrom + 1;
+    // Positions are fractions of the span: it must be a positive finite
+    // number (not lost to rounding beside a huge end, nor overflowing).
+    if (!(info.xTo > info.xFrom) || !std::isfinite(info.xTo - info.xFrom)) {
+        info.xFrom = 0.0;
+        info.xTo = 90.0;
+    }
+    if (!(info.yTo > info.yFrom) || !std::isfinite(info.yTo - info.yFrom)) {
+        info.yFrom = 0.0;
+        info.yTo = 10.0;
+    }
     info.xStep = UsableStep(info.xStep, info.xFrom, info.xTo);
     info.yStep = UsableStep(info.yStep, info.yFrom, info.yTo);
 }

@@ -28,6 +28,10 @@ struct Options {
     // the maximum of a pole figure or inverse pole figure, the robust top
     // (ODFLevelTop) of an ODF.
     double top = 0;
+    // Draw through the high-resolution objects at the file's own resolution
+    // (pole figures, ODF sections, inverse pole figures; each with its
+    // built-in legend) instead of resampling to the 5 degree objects.
+    bool hires = false;
 };
 
 // "" when options.levels and options.top can be used, else why not.
@@ -69,5 +73,16 @@ QImage RenderFigureImage(Figure& figure, const Options& options);
 // *error set.
 int RenderFigureFile(const std::string& input, const std::string& output, const Options& options,
                      std::string* error, Family family = Family::Auto);
+
+// True for a layout document (extension ".grdoc", any case).
+bool IsLayoutDocument(const std::string& path);
+
+// Draws a layout document as its one page (the document's page size, every
+// object at its place, as the viewer prints it) and writes it by the
+// output's extension: a one-page PDF, one PNG, SVG, BMP or JPEG. Uses
+// options.dpi and options.blackWhite. A document that does not open is
+// refused with the reason. 1 on success, 0 with *error set.
+int RenderDocumentFile(const std::string& input, const std::string& output, const Options& options,
+                       std::string* error);
 
 } // namespace figurerender

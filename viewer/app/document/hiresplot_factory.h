@@ -1,0 +1,5 @@
+#pragma once
+// Built only with the high-resolution display library.
+namespace lumeno {
+void InstallHiresplotCodecs();
+}
