@@ -16,6 +16,8 @@ void AddImportCorCommand(CLI::App& app);
 void AddInfoCommand(CLI::App& app);
 void AddConvertCommand(CLI::App& app);
 void AddModelCommand(CLI::App& app);
+void AddVolfracCommand(CLI::App& app);
+void AddPolesCommand(CLI::App& app);
 
 // Writes the ODF of `input` (any readable layout) in the layout named by the
 // extension of `output` (.HODF of the given generation, .TODF, .TTO); ends

@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
     quelta_cli::AddInfoCommand(app);
     quelta_cli::AddConvertCommand(app);
     quelta_cli::AddModelCommand(app);
+    quelta_cli::AddVolfracCommand(app);
+    quelta_cli::AddPolesCommand(app);
 #ifdef QUELTA_HAVE_RENDER
     AddRenderCommand(app);
 #endif
