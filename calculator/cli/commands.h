@@ -18,6 +18,7 @@ void AddConvertCommand(CLI::App& app);
 void AddModelCommand(CLI::App& app);
 void AddVolfracCommand(CLI::App& app);
 void AddPolesCommand(CLI::App& app);
+void AddMicrostructureCommand(CLI::App& app);
 
 // Writes the ODF of `input` (any readable layout) in the layout named by the
 // extension of `output` (.HODF of the given generation, .TODF, .TTO); ends

@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     quelta_cli::AddModelCommand(app);
     quelta_cli::AddVolfracCommand(app);
     quelta_cli::AddPolesCommand(app);
+    quelta_cli::AddMicrostructureCommand(app);
 #ifdef QUELTA_HAVE_RENDER
     AddRenderCommand(app);
 #endif

@@ -3,11 +3,13 @@
 // where the poles {hkl} of an orientation fall on a pole figure).
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <map>
 #include <memory>
 
 #include "cli_common.h"
 #include "commands.h"
 #include "json_writer.h"
+#include "msgen/microstructure.h"
 #include "orimath/symmetry.h"
 #include "volfrac/pole_positions.h"
 #include "volfrac/volfrac.h"
@@ -21,6 +23,18 @@ struct VolfracOptions {
     std::vector<double> fibre;
     double tolerance = 15;
     bool sampleSym = false;
+    bool json = false;
+};
+
+struct MicrostructureOptions {
+    std::string odf;
+    std::string output;
+    std::string crystal = "cubic";
+    std::vector<double> lattice{1, 1, 1, 90, 90, 90};
+    std::vector<int> size{256, 256};
+    int grains = 60;
+    uint32_t seed = 1;
+    double unit = 1000;
     bool json = false;
 };
 
@@ -127,7 +141,96 @@ void RunPoles(const PolesOptions& opt) {
     std::printf("%s\n", json.Text().c_str());
 }
 
+void RunMicrostructure(const MicrostructureOptions& opt) {
+    msgen::Params params;
+    params.W = opt.size[0];
+    params.H = opt.size[1];
+    params.grains = opt.grains;
+    params.seed = opt.seed;
+    volfrac::LoadedODF odf;
+    if (!opt.odf.empty()) {
+        if (std::string message = volfrac::LoadODF(opt.odf, &odf); !message.empty())
+            Fail(message);
+        params.crystalType = odf.info.crystalType;
+        std::copy(odf.info.lattice, odf.info.lattice + 6, params.lattice.begin());
+    } else {
+        params.crystalType = ParseCrystalType(opt.crystal);
+        if (params.crystalType < 0)
+            Fail("Unknown crystal system " + opt.crystal, kExitUsage);
+        LatticeForCrystal(params.crystalType, opt.lattice, params.lattice.data());
+    }
+    if (!(opt.unit > 0))
+        Fail("The unit size must be positive", kExitUsage);
+    msgen::Microstructure ms;
+    if (std::string message =
+            opt.odf.empty() ? msgen::Generate(params, nullptr, 0, 0, 0, 5, &ms)
+                            : msgen::Generate(params, odf.grid.Tree(), odf.nPhi1(), odf.nPhi(),
+                                              odf.nPhi2(), odf.info.resolution, &ms);
+        !message.empty())
+        Fail(message, message.rfind("Can not", 0) == 0 ? kExitFailure : kExitUsage);
+    if (!msgen::SaveGrainMap(opt.output, ms, opt.unit))
+        Fail("Can not save file: " + opt.output);
+    // Boundary length by class: CSL classes and random.
+    std::map<std::string, long> byLabel;
+    long total = 0;
+    for (const auto& b : ms.boundaries) {
+        byLabel[b.label] += b.length;
+        total += b.length;
+    }
+    if (!opt.json) {
+        std::printf("Grain map: %s\n%d x %d units, %zu grains, %zu boundaries\n",
+                    opt.output.c_str(), ms.W, ms.H, ms.grains.size(), ms.boundaries.size());
+        for (const auto& [label, length] : byLabel)
+            std::printf("%-6s %6.2f %% of boundary length\n", label.c_str(),
+                        total > 0 ? 100.0 * length / total : 0.0);
+        return;
+    }
+    JsonWriter json;
+    json.BeginObject().Key("command").String("microstructure");
+    json.Key("inputs").BeginObject().Key("odf").String(opt.odf);
+    json.Key("crystalCode").Integer(params.crystalType);
+    json.Key("width").Integer(ms.W).Key("height").Integer(ms.H);
+    json.Key("grains").Integer(opt.grains).Key("seed").Integer(opt.seed);
+    json.Key("unitNm").Number(opt.unit).EndObject();
+    json.Key("grains").Integer(static_cast<long long>(ms.grains.size()));
+    json.Key("boundaries").Integer(static_cast<long long>(ms.boundaries.size()));
+    json.Key("boundaryLength").BeginObject();
+    for (const auto& [label, length] : byLabel)
+        json.Key(label).Integer(length);
+    json.EndObject();
+    json.Key("outputs").BeginObject().Key("grainMap").String(opt.output).EndObject();
+    json.EndObject();
+    std::printf("%s\n", json.Text().c_str());
+}
+
 } // namespace
+
+void AddMicrostructureCommand(CLI::App& app) {
+    auto opt = std::make_shared<MicrostructureOptions>();
+    CLI::App* cmd = app.add_subcommand(
+        "microstructure",
+        "Make a synthetic grain microstructure: Voronoi grains whose orientations are drawn "
+        "from an ODF (uniformly random without --odf), written as a binary grain map (.gbm) "
+        "with each boundary's length and CSL class. Prints the boundary length by class.");
+    cmd->add_option("-o,--output", opt->output, "grain map file to write (.gbm)")->required();
+    cmd->add_option("--odf", opt->odf, "ODF file the grain orientations are drawn from");
+    cmd->add_option("-c,--crystal", opt->crystal,
+                    std::string("crystal system without --odf; ") + CrystalHelp())
+        ->default_val("cubic");
+    cmd->add_option("--lattice", opt->lattice, "lattice without --odf, as for odf")
+        ->expected(6)
+        ->default_str("1 1 1 90 90 90");
+    cmd->add_option("--size", opt->size, "map width and height in units")
+        ->expected(2)
+        ->default_str("256 256");
+    cmd->add_option("--grains", opt->grains, "number of grains (1 to 180)")->default_val(60);
+    cmd->add_option("--seed", opt->seed, "random seed; the same seed gives the same map")
+        ->default_val(1);
+    cmd->add_option("--unit", opt->unit, "size of one map unit (the boundary width) in nm")
+        ->default_val(1000.0);
+    cmd->add_flag("--json", opt->json, "print one JSON object on stdout");
+    cmd->callback([opt] { RunMicrostructure(*opt); });
+}
 
 void AddVolfracCommand(CLI::App& app) {
     auto opt = std::make_shared<VolfracOptions>();

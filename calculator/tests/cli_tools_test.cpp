@@ -135,4 +135,25 @@ TEST(CliToolsTest, PolesOnePairPerLine) {
     EXPECT_EQ(run.exitCode, 2);
 }
 
+// A grain map from the model ODF; the same seed writes the same file.
+TEST(CliToolsTest, MicrostructureWritesTheGrainMap) {
+    calctest::ScratchDir dir("cli_microstructure");
+    const std::string a = dir.Path("a.gbm"), b = dir.Path("b.gbm");
+    calctest::CliRun run =
+        RunCli({"microstructure", "--odf", calctest::Sample("rolling_model.HODF"), "--grains", "40",
+                "--size", "100", "80", "--seed", "5", "-o", a, "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    PythonCheck(dir, run.out,
+                "d['grains'] == 40 and d['boundaries'] > 40 and "
+                "d['outputs']['grainMap'].endswith('a.gbm')");
+    run = RunCli({"microstructure", "--odf", calctest::Sample("rolling_model.HODF"), "--grains",
+                  "40", "--size", "100", "80", "--seed", "5", "-o", b});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("boundary length"), std::string::npos) << run.out;
+    EXPECT_EQ(calctest::ReadText(a), calctest::ReadText(b));
+    run = RunCli({"microstructure", "--grains", "500", "-o", dir.Path("c.gbm")});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_FALSE(calctest::Exists(dir.Path("c.gbm")));
+}
+
 } // namespace
