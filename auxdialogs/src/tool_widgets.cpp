@@ -166,7 +166,9 @@ void PoleFigureView::paintEvent(QPaintEvent*) {
             for (int j = 0; j + 1 < grid_.betaCount(); ++j) {
                 const double b = j * res_ * orimath::kDegToRad + orimath::kPi / 2;
                 const QPointF at(c.x() + r * std::cos(b), c.y() - r * std::sin(b));
-                const double size = std::max(2.0, std::max(dr, r * res_ * orimath::kDegToRad));
+                // A little larger than the spacing, so neighbouring discs close up.
+                const double size =
+                    1.3 * std::max(2.0, std::max(dr, r * res_ * orimath::kDegToRad));
                 p.setPen(Qt::NoPen);
                 p.setBrush(ScaleColour(grid_[i][j], max_));
                 p.drawEllipse(at, size / 2 + 0.5, size / 2 + 0.5);
