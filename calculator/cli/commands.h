@@ -21,6 +21,9 @@ void AddElasticCommand(CLI::App& app);
 void AddCoefCommand(CLI::App& app);
 void AddMagneticCommand(CLI::App& app);
 void AddEbsd2OdfCommand(CLI::App& app);
+void AddVolfracCommand(CLI::App& app);
+void AddPolesCommand(CLI::App& app);
+void AddMicrostructureCommand(CLI::App& app);
 
 // Writes the ODF of `input` (any readable layout) in the layout named by the
 // extension of `output` (.HODF of the given generation, .TODF, .TTO); ends

@@ -34,6 +34,9 @@ int main(int argc, char** argv) {
     quelta_cli::AddCoefCommand(app);
     quelta_cli::AddMagneticCommand(app);
     quelta_cli::AddEbsd2OdfCommand(app);
+    quelta_cli::AddVolfracCommand(app);
+    quelta_cli::AddPolesCommand(app);
+    quelta_cli::AddMicrostructureCommand(app);
 #ifdef QUELTA_HAVE_RENDER
     AddRenderCommand(app);
 #endif
