@@ -16,6 +16,7 @@ void AddImportCorCommand(CLI::App& app);
 void AddInfoCommand(CLI::App& app);
 void AddConvertCommand(CLI::App& app);
 void AddModelCommand(CLI::App& app);
+void AddGbcdCommand(CLI::App& app);
 
 // Writes the ODF of `input` (any readable layout) in the layout named by the
 // extension of `output` (.HODF of the given generation, .TODF, .TTO); ends

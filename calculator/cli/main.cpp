@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     quelta_cli::AddInfoCommand(app);
     quelta_cli::AddConvertCommand(app);
     quelta_cli::AddModelCommand(app);
+    quelta_cli::AddGbcdCommand(app);
 #ifdef QUELTA_HAVE_RENDER
     AddRenderCommand(app);
 #endif

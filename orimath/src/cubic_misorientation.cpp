@@ -11,9 +11,15 @@
 // And an entry can only match when the two smallest angles differ by at most
 // its Brandon tolerance (the angle is a metric on rotations), which rules out
 // most entries before any product is taken.
+// - The set of an entry's equivalents is closed under multiplication by the
+//   operators, so dg may be replaced by its smallest-angle form dg*S; an
+//   equivalent within the tolerance of that form has an angle within the
+//   tolerance of dg's smallest angle. The equivalents are kept sorted by
+//   angle and only that window of them is compared.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "orimath/misorientation.h"
@@ -27,10 +33,11 @@ namespace {
 constexpr double kBrandonRad = 0.26179938783333334;
 
 struct CslReference {
-    double threshold = 1; // cos(deviation/2) the closeness must reach
-    double omegaDeg = 0;  // smallest angle of the entry's rotation
-    double tolDeg = 0;    // largest deviation in degrees
-    std::vector<Quat> equivalents;
+    double threshold = 1;          // cos(deviation/2) the closeness must reach
+    double omegaDeg = 0;           // smallest angle of the entry's rotation
+    double tolDeg = 0;             // largest deviation in degrees
+    std::vector<Quat> equivalents; // sorted by rotation angle
+    std::vector<double> anglesDeg; // rotation angle of each equivalent
 };
 
 Quat CanonicalSign(Quat q) {
@@ -80,8 +87,15 @@ CslReference BuildReference(int index, const OperatorQuats& ops) {
     auto same = [](const Key& x, const Key& y) { return std::equal(x.k, x.k + 4, y.k); };
     std::sort(keys.begin(), keys.end(), less);
     keys.erase(std::unique(keys.begin(), keys.end(), same), keys.end());
+    std::vector<std::pair<double, Quat>> byAngle;
     for (const Key& k : keys)
-        ref.equivalents.push_back(k.q);
+        byAngle.push_back({AngleRad(k.q) * kRadToDeg, k.q});
+    std::stable_sort(byAngle.begin(), byAngle.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [angle, q] : byAngle) {
+        ref.anglesDeg.push_back(angle);
+        ref.equivalents.push_back(q);
+    }
     return ref;
 }
 
@@ -118,7 +132,8 @@ void GetMisOri(const double e1[3], const double e2[3], double* angle, int* sigma
     const OperatorQuats& ops = IdealOperatorQuats(kCubic);
     int best = 0;
     MaxAbsDot(d, ops, &best);
-    const double omega = AngleRad(Mul(d, Conj(ops.q[best]))) * kRadToDeg;
+    const Quat smallest = Mul(d, Conj(ops.q[best]));
+    const double omega = AngleRad(smallest) * kRadToDeg;
     *angle = omega;
 
     int result = kNotCSL;
@@ -128,8 +143,11 @@ void GetMisOri(const double e1[3], const double e2[3], double* angle, int* sigma
         // 1e-6 degree of slack covers rounding in both angles.
         if (std::fabs(omega - ref.omegaDeg) > ref.tolDeg + 1e-6)
             continue;
-        for (const Quat& q : ref.equivalents) {
-            if (std::fabs(Dot(d, q)) >= ref.threshold) {
+        const double lo = omega - ref.tolDeg - 1e-6, hi = omega + ref.tolDeg + 1e-6;
+        const auto first = std::lower_bound(ref.anglesDeg.begin(), ref.anglesDeg.end(), lo);
+        for (size_t i = static_cast<size_t>(first - ref.anglesDeg.begin());
+             i < ref.anglesDeg.size() && ref.anglesDeg[i] <= hi; ++i) {
+            if (std::fabs(Dot(smallest, ref.equivalents[i])) >= ref.threshold) {
                 result = k;
                 break;
             }

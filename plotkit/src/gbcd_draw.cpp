@@ -41,8 +41,11 @@ void CGBCDStructure::DrawBars(CDC* dc, std::vector<GBCDBar>& bars, RECT area, in
         if (h > 0)
             dc->Rectangle(bars[i].rect.left, bars[i].rect.top, bars[i].rect.right,
                           bars[i].rect.bottom);
-        CSize ext = MeasureText(dc, vface, vfh, bars[i].value);
-        DrawTextAt(dc, vface, vfh, cx - ext.cx / 2, bars[i].rect.top - ext.cy - 1, bars[i].value);
+        if (!info_.hideValues) {
+            CSize ext = MeasureText(dc, vface, vfh, bars[i].value);
+            DrawTextAt(dc, vface, vfh, cx - ext.cx / 2, bars[i].rect.top - ext.cy - 1,
+                       bars[i].value);
+        }
     }
     dc->SelectObject(oldBrush);
 

@@ -88,6 +88,33 @@ TEST(GBCDStructure, DrawReadoutAndBadRecord) {
     EXPECT_TRUE(dc.StockObjectsSelected());
 }
 
+// Values stand above the bars unless the record hides them; a record whose
+// word is 0, as in documents of every generation, shows them.
+TEST(GBCDStructure, ValuesAboveBarsFollowTheHideFlag) {
+    double csl[51] = {}, mis[181] = {};
+    for (int d = 0; d < 63; ++d)
+        mis[d] = 0.3 / 63;
+    CGBCDStructure g(1, "Cubic");
+    g.IniData(csl, mis);
+    EXPECT_EQ(g.GetInfo().hideValues, 0);
+    Colours col;
+    for (int hide : {0, 1}) {
+        GBCDInfo info = g.GetInfo();
+        info.hideValues = hide;
+        g.SetInfo(info);
+        CRecordingDC dc;
+        g.Draw(&dc, {0, 0}, 2, col.c);
+        ASSERT_EQ(g.MisBars().size(), 13u);
+        EXPECT_EQ(g.MisBars()[0].value, "2.4");
+        EXPECT_EQ(dc.FindText("2.4") != nullptr, hide == 0) << hide;
+        EXPECT_NE(dc.FindText("0 - 5"), nullptr); // the labels stay
+        std::string out[2];
+        const RECT b = g.MisBars()[0].rect;
+        ASSERT_EQ(g.ReadValuePos({(b.left + b.right) / 2, b.bottom}, out), 1);
+        EXPECT_EQ(out[1], "2.4"); // the readout does not depend on it
+    }
+}
+
 TEST(ScanLine, AddDataRules) {
     CScanLine chart;
     double v[73];

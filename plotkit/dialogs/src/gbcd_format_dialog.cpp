@@ -1,6 +1,7 @@
 // "GBCD Plot Format": size, border, ticks, bars, the random-boundary mark,
 // the x title and the two distributions.
 #include <QString>
+#include <memory>
 
 #include "format_dialog.h"
 #include "plotkit/gbcd_structure.h"
@@ -27,6 +28,11 @@ int plotkit::GbcdFormatDialog(CGBCDStructure& gbcd) {
     d.Slider("barWidthSlider", "Bar width %.0f mm", 1, 20, 1.0, &r.barWidth);
     d.Slider("barLineWidthSlider", "Bar line width %.1f mm", 1, 10, 0.1, &r.barLineWidth);
     d.Check("solidBarCheck", "Solid bar", &r.solidBar);
+    // The record keeps the inverse ("hide values", 0 = shown).
+    auto showValues = std::make_shared<int>(1);
+    d.Bind([&r, showValues] { *showValues = r.hideValues ? 0 : 1; }, [] {});
+    d.Check("showValuesCheck", "Show value at the top of bar", showValues.get());
+    d.Bind([] {}, [&r, showValues] { r.hideValues = *showValues ? 0 : 1; });
     d.Page("Mark");
     d.Check("showRandomMarkCheck", "Show random GB", &r.showRandomMark);
     d.FontCombo("valueFontCombo", "Font", r.valueFont, sizeof r.valueFont);

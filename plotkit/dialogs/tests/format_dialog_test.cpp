@@ -120,6 +120,23 @@ TEST(FormatDialogs, OdfSectionsCannotAllBeRemovedAndRangesStayOrdered) {
     EXPECT_GT(info.hTo, info.hFrom);
 }
 
+// "Show value at the top of bar" shows the inverse of the record's hide
+// flag and writes it back inverted.
+TEST(FormatDialogs, GbcdValueCheckBoxKeepsTheHideFlagInverted) {
+    CGBCDStructure gbcd(1, "Cubic");
+    for (bool show : {false, true}) {
+        WhenShown([&](QWidget* d) {
+            auto* box = Find<QAbstractButton>(d, "showValuesCheck");
+            EXPECT_EQ(box->text(), "Show value at the top of bar");
+            EXPECT_EQ(box->isChecked(), gbcd.GetInfo().hideValues == 0);
+            box->setChecked(show);
+            Find<QAbstractButton>(d, "okButton")->click();
+        });
+        EXPECT_EQ(gbcd.OnFormat(), 1);
+        EXPECT_EQ(gbcd.GetInfo().hideValues, show ? 0 : 1);
+    }
+}
+
 TEST(FormatDialogs, LegendCancelKeepsTheLevels) {
     const double levels[10] = {0, 0, 0, 0, 0, 1, 2, 3, 4, 5};
     CLegendMap legend(1, 2, levels, 0.5);

@@ -41,7 +41,11 @@ struct GBCDInfo {
     int32_t showRandomBar;
     int32_t selected;
     int32_t showRandomMark;
-    int32_t pad292;
+    // "Show value at the top of bar", stored inverted so that records of
+    // every generation, whose word here is 0, keep showing the values; the
+    // fields a layout document resets on reading (372, 376, 380) could not
+    // keep it.
+    int32_t hideValues;
     double barWidth;     // mm
     double barLineWidth; // mm
     int32_t solidBar;
@@ -82,6 +86,7 @@ static_assert(offsetof(GBCDInfo, cslLastCounted) == 276);
 static_assert(offsetof(GBCDInfo, showRandomBar) == 280);
 static_assert(offsetof(GBCDInfo, selected) == 284);
 static_assert(offsetof(GBCDInfo, showRandomMark) == 288);
+static_assert(offsetof(GBCDInfo, hideValues) == 292);
 static_assert(offsetof(GBCDInfo, barWidth) == 296);
 static_assert(offsetof(GBCDInfo, barLineWidth) == 304);
 static_assert(offsetof(GBCDInfo, solidBar) == 312);
