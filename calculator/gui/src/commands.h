@@ -73,5 +73,9 @@ inline constexpr char kODFHelpFile[] = "ODFCalculationHelp.rtf";
 inline constexpr char kODFSiemensHelpFile[] = "ODFCalculationHelp1.rtf";
 inline constexpr char kPFHelpFile[] = "PFCalculationHelp.rtf";
 inline constexpr char kIPFHelpFile[] = "IPFCalculationHelp.rtf";
+inline constexpr char kGBCDHelpFile[] = "GBCDCalculationHelp.rtf";
+inline constexpr char kGBCDArbitraryHelpFile[] = "GBCDAOCalculationHelp.rtf";
+inline constexpr char kGBCDFiberHelpFile[] = "GBCDFiberCalculationHelp.rtf";
+inline constexpr char kGBCDInODFHelpFile[] = "GBCDInODFHelp.rtf";
 
 } // namespace quelta

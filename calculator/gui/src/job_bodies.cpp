@@ -96,4 +96,20 @@ JobBody IPFJobBody(const calcjobs::IPFJobParams& params) {
     };
 }
 
+JobBody GBCDJobBody(const calcjobs::GBCDJobParams& params) {
+    return [params](const calcjobs::JobContext& context) {
+        calcjobs::GBCDSummary summary;
+        JobOutcome outcome = Finished(calcjobs::GBCDJob(params, context, &summary), context);
+        if (!outcome.result.ok() || params.mode == calcjobs::GBCDMode::kODFSpace)
+            return outcome;
+        double low = 0;
+        for (int k = 0; k < 15; ++k)
+            low += summary.angle[k];
+        outcome.notes << QString::asprintf("Boundaries under 15 degrees: %.2f %%", 100 * low);
+        if (summary.cslCounted)
+            outcome.notes << QString::asprintf("Sigma 3 boundaries: %.2f %%", 100 * summary.csl[1]);
+        return outcome;
+    };
+}
+
 } // namespace quelta

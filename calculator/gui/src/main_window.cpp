@@ -20,6 +20,7 @@
 
 #include "commands.h"
 #include "dialog_util.h"
+#include "gbcd_dialogs.h"
 #include "hand_off.h"
 #include "help_dialog.h"
 #include "icons.h"
@@ -45,6 +46,12 @@ QString KindName(int kind) {
         return "Pole Figure";
     case calcjobs::kResultInversePoleFigure:
         return "Inverse Pole Figure";
+    case calcjobs::kResultGBCD:
+        return "GBCD";
+    case calcjobs::kResultGBCDFiber:
+        return "GBCD Fiber";
+    case calcjobs::kResultGBCDInODF:
+        return "GBCD in ODF Space";
     default:
         return QString::number(kind);
     }
@@ -273,6 +280,18 @@ void CMainFrame::RunCommand(int id) {
     case kCmdInversePoleFigure:
         OnInversePoleFigure();
         break;
+    case kCmdGBCD:
+        OnGBCD<GBCDDialog>();
+        break;
+    case kCmdGBCDArbitrary:
+        OnGBCD<GBCDOrientationDialog>();
+        break;
+    case kCmdGBCDFiber:
+        OnGBCD<GBCDFiberDialog>();
+        break;
+    case kCmdGBCDInODF:
+        OnGBCD<GBCDInODFDialog>();
+        break;
     case kCmdInputDataFormat: {
         InputFormatDialog dialog(this);
         RunDialog(dialog);
@@ -318,6 +337,12 @@ void CMainFrame::OnInversePoleFigure() {
         StartIPF(dialog.Params());
 }
 
+template <class D> void CMainFrame::OnGBCD() {
+    D dialog(this);
+    if (RunDialog(dialog) == QDialog::Accepted)
+        StartGBCD(dialog.Params());
+}
+
 int CMainFrame::StartODF(const OdfRequest& request) {
     calcjobs::JobContext context;
     context.odfEngine = request.engine;
@@ -342,6 +367,14 @@ int CMainFrame::StartIPF(const calcjobs::IPFJobParams& params) {
     context.threads = platform::ThreadsFromEnvironment();
     return jobs_->Start(calcjobs::kResultInversePoleFigure, QString::fromStdString(params.odfFile),
                         QString::fromStdString(params.ipfFile), IPFJobBody(params), context);
+}
+
+int CMainFrame::StartGBCD(const calcjobs::GBCDJobParams& params) {
+    calcjobs::JobContext context;
+    context.threads = platform::ThreadsFromEnvironment();
+    return jobs_->Start(calcjobs::GBCDResultKind(params.mode),
+                        QString::fromStdString(params.odfFile),
+                        QString::fromStdString(params.outputFile), GBCDJobBody(params), context);
 }
 
 void CMainFrame::CancelRunningJob() {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 
+#include "calcjobs/gbcd_job.h"
 #include "calcjobs/recalc_jobs.h"
 #include "odf_setup_base.h"
 
@@ -46,6 +47,7 @@ class CMainFrame : public QMainWindow {
     int StartODF(const OdfRequest& request);
     int StartPF(const calcjobs::PFJobParams& params);
     int StartIPF(const calcjobs::IPFJobParams& params);
+    int StartGBCD(const calcjobs::GBCDJobParams& params);
     // Cancels the most recently started job that still runs (the button
     // beside the progress bar, or Esc).
     void CancelRunningJob();
@@ -87,6 +89,8 @@ class CMainFrame : public QMainWindow {
     void OnODF();
     void OnPoleFigure();
     void OnInversePoleFigure();
+    // Runs a GBCD dialog of type D and starts its job on Calculate.
+    template <class D> void OnGBCD();
 
     void AddJobRow(int id);
     void UpdateJobRow(int id);

@@ -43,4 +43,26 @@ inline constexpr ProfileInt kIPFAlpha{"IPFCalculation", "Alfa", 0};
 inline constexpr ProfileInt kIPFBeta{"IPFCalculation", "Beta", 0};
 inline constexpr ProfileText kIPFFileName{"IPFCalculation", "IPFFileName", ""};
 
+// GBCD commands (dialogs 147 and 172 share their section).
+inline constexpr ProfileInt kGBCDPairs{"GBCDCalculation", "Pair number", 100};
+inline constexpr ProfileInt kGBCDCSL{"GBCDCalculation", "CSL", 0};
+inline constexpr ProfileText kGBCDFileName{"GBCDCalculation", "GBCDFileName", ""};
+// The fixed orientation of dialog 172: phi1, Phi, phi2 in degrees.
+inline constexpr ProfileText kGBCDEuler[3] = {{"GBCDCalculation", "EULER1", "0"},
+                                              {"GBCDCalculation", "EULER", "0"},
+                                              {"GBCDCalculation", "EULER2", "0"}};
+inline constexpr ProfileInt kGBCDFiberPairs{"GBCDFiber", "Pair number", 5000};
+inline constexpr ProfileInt kGBCDFiberCSL{"GBCDFiber", "CSL", 0};
+inline constexpr ProfileText kGBCDFiberFileName{"GBCDFiber", "GBCDFileName", ""};
+inline constexpr ProfileText kGBCDFiberHkl[3] = {
+    {"GBCDFiber", "h", "1"}, {"GBCDFiber", "k", "1"}, {"GBCDFiber", "l", "1"}};
+inline constexpr ProfileText kGBCDFiberTolerance{"GBCDFiber", "Tolerance", "15"};
+inline constexpr ProfileInt kGBCDAngleFrom{"GBCDInODF", "Angle From", 25};
+inline constexpr ProfileInt kGBCDAngleTo{"GBCDInODF", "Angle To", 40};
+// Selection of the CSL list, 0-based (0 = "1", 1 = "3", ...).
+inline constexpr ProfileInt kGBCDCSLValue{"GBCDInODF", "CSL Value", 1};
+// 0 = misorientation range, 1 = CSL class.
+inline constexpr ProfileInt kGBCDMisOrCSL{"GBCDInODF", "Mis Or CSL", 0};
+inline constexpr ProfileText kGBCDInODFFileName{"GBCDInODF", "GBCDFileName", ""};
+
 } // namespace quelta
