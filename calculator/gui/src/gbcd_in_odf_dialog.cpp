@@ -76,11 +76,11 @@ GBCDInODFDialog::GBCDInODFDialog(QWidget* parent) : QDialog(parent) {
     auto* fileRow = new QHBoxLayout;
     output_ = NamedEdit(box, "gbcdFile",
                         QString::fromStdString(platform::ReadProfile(kGBCDInODFFileName)));
-    output_->setMinimumWidth(320);
+    output_->setMinimumWidth(360);
     fileRow->addWidget(output_);
     QPushButton* browse = BrowseButton(box, "gbcdFile");
     fileRow->addWidget(browse);
-    grid->addLayout(fileRow, 4, 0, 1, 2);
+    grid->addLayout(fileRow, 3, 1);
     layout->addWidget(box);
 
     auto* warning = new QLabel("Caution: this calculation could take several hours or days to "

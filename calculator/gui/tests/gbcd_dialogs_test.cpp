@@ -254,7 +254,7 @@ TEST_F(QueltaGBCDDialogTest, SaveFiltersShowTheirTexts) {
         << GBCDSaveFilters().front().toStdString();
 }
 
-// GBCD jobs started from their dialogs through the window, two at once:
+// GBCD jobs started from their dialogs through the window, three at once:
 // each writes its own file, the window says "Calculation finished", and
 // each result goes to the viewer with the kind of its command.
 class QueltaGBCDJobTest : public GuiTest {};
@@ -266,6 +266,7 @@ TEST_F(QueltaGBCDJobTest, JobsFromTheDialogsWriteTheirFiles) {
     platform::WriteProfile(kGBCDFileName, Path("pairs.TGB").toStdString());
     platform::WriteProfile(kGBCDFiberPairs, 200);
     platform::WriteProfile(kGBCDFiberFileName, Path("fiber.TGB").toStdString());
+    platform::WriteProfile(kGBCDInODFFileName, Path("space.HODF").toStdString());
     CMainFrame window;
     window.runDialog = [](QDialog& dialog) {
         Click(&dialog, "calculateButton");
@@ -279,17 +280,21 @@ TEST_F(QueltaGBCDJobTest, JobsFromTheDialogsWriteTheirFiles) {
                      });
     window.RunCommand(kCmdGBCD);
     window.RunCommand(kCmdGBCDFiber);
-    ASSERT_EQ(window.Jobs().Jobs().size(), 2u) << LastMessage();
+    window.RunCommand(kCmdGBCDInODF);
+    ASSERT_EQ(window.Jobs().Jobs().size(), 3u) << LastMessage();
     ASSERT_TRUE(WaitFor([&] { return window.Jobs().RunningCount() == 0; }, 120000));
-    WaitFor([&] { return offered.size() == 2; }, 2000);
+    WaitFor([&] { return offered.size() == 3; }, 2000);
     EXPECT_TRUE(messages_.empty()) << LastMessage();
     EXPECT_EQ(window.findChild<QLabel*>("statusText")->text(), "Calculation finished");
     std::sort(offered.begin(), offered.end());
-    EXPECT_EQ(offered, (std::vector<std::pair<int, QString>>{{9, Path("pairs.TGB")},
-                                                             {11, Path("fiber.TGB")}}));
+    EXPECT_EQ(offered,
+              (std::vector<std::pair<int, QString>>{
+                  {9, Path("pairs.TGB")}, {11, Path("fiber.TGB")}, {12, Path("space.HODF")}}));
     for (const auto& [id, job] : window.Jobs().Jobs()) {
         EXPECT_EQ(job.status, "Calculation finished");
         EXPECT_TRUE(QFile::exists(job.output)) << job.output.toStdString();
+        if (job.kind == 12)
+            continue;
         ASSERT_FALSE(job.notes.isEmpty());
         EXPECT_TRUE(job.notes.front().startsWith("Boundaries under 15 degrees: "));
     }
