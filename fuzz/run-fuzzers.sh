@@ -20,6 +20,7 @@ extra_dirs() {
         odf|odf73) echo "$realworld/odf $realworld/foreign" ;;
         ipf|gbcd) echo "$realworld/odf" ;;
         grainmap) echo "$realworld/foreign" ;;
+        ang|ctf) echo "$realworld/orientation-maps" ;;
     esac
 }
 

@@ -17,6 +17,10 @@ void AddInfoCommand(CLI::App& app);
 void AddConvertCommand(CLI::App& app);
 void AddModelCommand(CLI::App& app);
 void AddGbcdCommand(CLI::App& app);
+void AddElasticCommand(CLI::App& app);
+void AddCoefCommand(CLI::App& app);
+void AddMagneticCommand(CLI::App& app);
+void AddEbsd2OdfCommand(CLI::App& app);
 
 // Writes the ODF of `input` (any readable layout) in the layout named by the
 // extension of `output` (.HODF of the given generation, .TODF, .TTO); ends

@@ -30,6 +30,10 @@ int main(int argc, char** argv) {
     quelta_cli::AddConvertCommand(app);
     quelta_cli::AddModelCommand(app);
     quelta_cli::AddGbcdCommand(app);
+    quelta_cli::AddElasticCommand(app);
+    quelta_cli::AddCoefCommand(app);
+    quelta_cli::AddMagneticCommand(app);
+    quelta_cli::AddEbsd2OdfCommand(app);
 #ifdef QUELTA_HAVE_RENDER
     AddRenderCommand(app);
 #endif
