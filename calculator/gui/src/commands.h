@@ -77,5 +77,9 @@ inline constexpr char kGBCDHelpFile[] = "GBCDCalculationHelp.rtf";
 inline constexpr char kGBCDArbitraryHelpFile[] = "GBCDAOCalculationHelp.rtf";
 inline constexpr char kGBCDFiberHelpFile[] = "GBCDFiberCalculationHelp.rtf";
 inline constexpr char kGBCDInODFHelpFile[] = "GBCDInODFHelp.rtf";
+inline constexpr char kCoefHelpFile[] = "CoefCalculationHelp.rtf";
+inline constexpr char kElasticHelpFile[] = "ElasticCalculationHelp.rtf";
+inline constexpr char kMagneticHelpFile[] = "MagCalculationHelp.rtf";
+inline constexpr char kOIMHelpFile[] = "OIM2ODF.rtf";
 
 } // namespace quelta

@@ -112,4 +112,22 @@ JobBody GBCDJobBody(const calcjobs::GBCDJobParams& params) {
     };
 }
 
+JobBody CoefJobBody(const calcjobs::CoefJobParams& params) {
+    return [params](const calcjobs::JobContext& context) {
+        return Finished(calcjobs::CoefJob(params, context, nullptr), context);
+    };
+}
+
+JobBody MagneticJobBody(const calcjobs::MagneticJobParams& params) {
+    return [params](const calcjobs::JobContext& context) {
+        return Finished(calcjobs::MagneticJob(params, context), context);
+    };
+}
+
+JobBody YoungModulusJobBody(const calcjobs::ElasticParams& params, const std::string& hpfFile) {
+    return [params, hpfFile](const calcjobs::JobContext& context) {
+        return Finished(calcjobs::YoungModulusJob(params, hpfFile, context), context);
+    };
+}
+
 } // namespace quelta

@@ -65,4 +65,20 @@ inline constexpr ProfileInt kGBCDCSLValue{"GBCDInODF", "CSL Value", 1};
 inline constexpr ProfileInt kGBCDMisOrCSL{"GBCDInODF", "Mis Or CSL", 0};
 inline constexpr ProfileText kGBCDInODFFileName{"GBCDInODF", "GBCDFileName", ""};
 
+// Property commands.
+inline constexpr ProfileInt kCoefOrder{"Coef", "ODF Order", 22};
+inline constexpr ProfileText kCoefFileName{"Coef", "CoefFileName", ""};
+// 0 = compliance, 1 = stiffness.
+inline constexpr ProfileInt kElasticInputType{"Elastic", "InputType", 0};
+inline constexpr ProfileText kElasticS[3] = {
+    {"Elastic", "S1111", ""}, {"Elastic", "S1122", ""}, {"Elastic", "S1212", ""}};
+inline constexpr ProfileText kElasticC[3] = {
+    {"Elastic", "C1111", ""}, {"Elastic", "C1122", ""}, {"Elastic", "C1212", ""}};
+inline constexpr ProfileText kElasticC4[3] = {
+    {"Elastic", "C411", ""}, {"Elastic", "C412", ""}, {"Elastic", "C413", ""}};
+inline constexpr ProfileText kMagK4{"MagCalculation", "K4", "35.0"};
+inline constexpr ProfileText kMagK6{"MagCalculation", "K6", "10.6"};
+inline constexpr ProfileText kMagFileName{"MagCalculation", "MagFileName", ""};
+inline constexpr ProfileText kTorFileName{"MagCalculation", "TorFileName", ""};
+
 } // namespace quelta

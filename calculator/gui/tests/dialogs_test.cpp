@@ -354,7 +354,8 @@ TEST_F(QueltaDialogTest, HelpFilesRead) {
     for (const char* name :
          {"ODFCalculationHelp.rtf", "ODFCalculationHelp1.rtf", "PFCalculationHelp.rtf",
           "IPFCalculationHelp.rtf", "GBCDCalculationHelp.rtf", "GBCDAOCalculationHelp.rtf",
-          "GBCDFiberCalculationHelp.rtf", "GBCDInODFHelp.rtf"}) {
+          "GBCDFiberCalculationHelp.rtf", "GBCDInODFHelp.rtf", "CoefCalculationHelp.rtf",
+          "ElasticCalculationHelp.rtf", "MagCalculationHelp.rtf", "OIM2ODF.rtf"}) {
         CHelpDlg help(name, nullptr, QUELTA_HELP_SOURCE_DIR);
         const QString text = help.PlainText();
         EXPECT_FALSE(text.startsWith("Can not find help file")) << name;

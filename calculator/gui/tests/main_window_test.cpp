@@ -50,6 +50,10 @@ TEST_F(QueltaWindowTest, EveryCommandReachesItsHandler) {
         {kCmdGBCDArbitrary, "gbcdOrientationDialog"},
         {kCmdGBCDFiber, "gbcdFiberDialog"},
         {kCmdGBCDInODF, "gbcdInODFDialog"},
+        {kCmdCCoefficients, "coefDialog"},
+        {kCmdElastic, "elasticDialog"},
+        {kCmdMagnetic, "magneticDialog"},
+        {kCmdODFFromOIM, "oimDialog"},
     };
     for (const Command& c : Commands()) {
         SCOPED_TRACE(c.id);
