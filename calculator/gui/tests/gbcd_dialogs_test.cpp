@@ -3,6 +3,7 @@
 // values, and jobs run from them through the window.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -299,6 +300,32 @@ TEST_F(QueltaGBCDJobTest, JobsFromTheDialogsWriteTheirFiles) {
         EXPECT_TRUE(job.notes.front().startsWith("Boundaries under 15 degrees: "));
     }
     EXPECT_EQ(GetProfileString("GBCDFiber", "GBCDFileName", ""), Path("fiber.TGB").toStdString());
+}
+
+// The cancel button stops a long run at once; nothing is written or
+// handed over.
+TEST_F(QueltaGBCDJobTest, CancelLeavesNoFile) {
+    platform::WriteProfile(kODFFileName, Sample("rolling_model.HODF").toStdString());
+    platform::WriteProfile(kGBCDPairs, 2000000000);
+    platform::WriteProfile(kGBCDFileName, Path("long.TGB").toStdString());
+    CMainFrame window;
+    window.runDialog = [](QDialog& dialog) {
+        Click(&dialog, "calculateButton");
+        return dialog.result();
+    };
+    int offers = 0;
+    window.HandOff().chooser = [&offers](bool) {
+        ++offers;
+        return LoadViewerChoice::No;
+    };
+    window.RunCommand(kCmdGBCD);
+    ASSERT_EQ(window.Jobs().RunningCount(), 1) << LastMessage();
+    Click(&window, "cancelButton");
+    ASSERT_TRUE(WaitFor([&] { return window.Jobs().RunningCount() == 0; }, 10000));
+    QApplication::processEvents();
+    EXPECT_EQ(window.Jobs().Jobs().begin()->second.status, "Cancelled");
+    EXPECT_EQ(offers, 0);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
 
 // A job whose ODF vanished after the dialog closed reports the failure and
