@@ -215,7 +215,7 @@ void CMainFrame::BuildForm() {
     jobList_->setHeaderLabels({"Kind", "Input", "Output", "Progress", "Status", ""});
     jobList_->header()->setSectionResizeMode(kColStatus, QHeaderView::Stretch);
     jobList_->header()->setStretchLastSection(false);
-    jobList_->setColumnWidth(kColKind, 130);
+    jobList_->setColumnWidth(kColKind, 160);
     jobList_->setColumnWidth(kColInput, 160);
     jobList_->setColumnWidth(kColOutput, 160);
     jobList_->setColumnWidth(kColProgress, 110);
