@@ -9,9 +9,9 @@ namespace {
 
 using M = Menu;
 
-// The GBCD, property and tool commands open dialogs and jobs that this
-// program does not have yet, so they are listed but unavailable; "Stored
-// Energy Distribution" is always disabled.
+// The tool commands open dialogs that this program does not have yet, so
+// they are listed but unavailable; "Stored Energy Distribution" is always
+// disabled.
 const Command kCommands[] = {
     {kCmdExit, M::File, "E&xit", "Quit the application; prompts to save documents\nExit", nullptr,
      true},
@@ -25,24 +25,24 @@ const Command kCommands[] = {
     {kCmdStoredEnergy, M::Calculation, "Stored Energy Distribution",
      "Calculate the stored energy distribution\nStored Energy", nullptr, false},
     {kCmdGBCD, M::Calculation, "&GBCD",
-     "Calculate the grain boundary misorientation distribution from an ODF\nGBCD", nullptr, false,
+     "Calculate the grain boundary misorientation distribution from an ODF\nGBCD", nullptr, true,
      true},
     {kCmdGBCDArbitrary, M::Calculation, "GBCD for Arbitrary Orientation",
      "Calculate the GBCD around an arbitrary orientation\nGBCD for Arbitrary Orientation", nullptr,
-     false},
+     true},
     {kCmdGBCDFiber, M::Calculation, "GBCD for Fiber Component",
-     "Calculate the GBCD of a fiber component\nGBCD for Fiber Component", nullptr, false},
+     "Calculate the GBCD of a fiber component\nGBCD for Fiber Component", nullptr, true},
     {kCmdGBCDInODF, M::Calculation, "GBCD in ODF Space",
-     "Calculate the GBCD in ODF space\nGBCD in ODF Space", nullptr, false},
+     "Calculate the GBCD in ODF space\nGBCD in ODF Space", nullptr, true},
     {kCmdCCoefficients, M::Calculation, "Calculate C Coefficients",
-     "Calculate the texture coefficients of an ODF\nC Coefficients", nullptr, false, true},
+     "Calculate the texture coefficients of an ODF\nC Coefficients", nullptr, true, true},
     {kCmdMagnetic, M::Calculation, "Magnetocrystalline Property",
      "Calculate magnetocrystalline energy and torque from an ODF\nMagnetocrystalline Property",
-     nullptr, false},
+     nullptr, true},
     {kCmdElastic, M::Calculation, "Elastic Properties",
-     "Calculate texture-averaged elastic properties\nElastic Properties", nullptr, false},
+     "Calculate texture-averaged elastic properties\nElastic Properties", nullptr, true},
     {kCmdODFFromOIM, M::Calculation, "ODF Calculation from OIM",
-     "Calculate an ODF from orientation-map files\nODF from OIM", nullptr, false},
+     "Calculate an ODF from orientation-map files\nODF from OIM", nullptr, true},
 
     {kCmdVolumeFractionIdeal, M::Tools, "Volume Fraction (Ideal Orientations and Fibers)",
      "Volume fractions of ideal orientations and fibers in an ODF\nVolume Fraction", nullptr,

@@ -73,5 +73,13 @@ inline constexpr char kODFHelpFile[] = "ODFCalculationHelp.rtf";
 inline constexpr char kODFSiemensHelpFile[] = "ODFCalculationHelp1.rtf";
 inline constexpr char kPFHelpFile[] = "PFCalculationHelp.rtf";
 inline constexpr char kIPFHelpFile[] = "IPFCalculationHelp.rtf";
+inline constexpr char kGBCDHelpFile[] = "GBCDCalculationHelp.rtf";
+inline constexpr char kGBCDArbitraryHelpFile[] = "GBCDAOCalculationHelp.rtf";
+inline constexpr char kGBCDFiberHelpFile[] = "GBCDFiberCalculationHelp.rtf";
+inline constexpr char kGBCDInODFHelpFile[] = "GBCDInODFHelp.rtf";
+inline constexpr char kCoefHelpFile[] = "CoefCalculationHelp.rtf";
+inline constexpr char kElasticHelpFile[] = "ElasticCalculationHelp.rtf";
+inline constexpr char kMagneticHelpFile[] = "MagCalculationHelp.rtf";
+inline constexpr char kOIMHelpFile[] = "OIM2ODF.rtf";
 
 } // namespace quelta

@@ -96,4 +96,38 @@ JobBody IPFJobBody(const calcjobs::IPFJobParams& params) {
     };
 }
 
+JobBody GBCDJobBody(const calcjobs::GBCDJobParams& params) {
+    return [params](const calcjobs::JobContext& context) {
+        calcjobs::GBCDSummary summary;
+        JobOutcome outcome = Finished(calcjobs::GBCDJob(params, context, &summary), context);
+        if (!outcome.result.ok() || params.mode == calcjobs::GBCDMode::kODFSpace)
+            return outcome;
+        double low = 0;
+        for (int k = 0; k < 15; ++k)
+            low += summary.angle[k];
+        outcome.notes << QString::asprintf("Boundaries under 15 degrees: %.2f %%", 100 * low);
+        if (summary.cslCounted)
+            outcome.notes << QString::asprintf("Sigma 3 boundaries: %.2f %%", 100 * summary.csl[1]);
+        return outcome;
+    };
+}
+
+JobBody CoefJobBody(const calcjobs::CoefJobParams& params) {
+    return [params](const calcjobs::JobContext& context) {
+        return Finished(calcjobs::CoefJob(params, context, nullptr), context);
+    };
+}
+
+JobBody MagneticJobBody(const calcjobs::MagneticJobParams& params) {
+    return [params](const calcjobs::JobContext& context) {
+        return Finished(calcjobs::MagneticJob(params, context), context);
+    };
+}
+
+JobBody YoungModulusJobBody(const calcjobs::ElasticParams& params, const std::string& hpfFile) {
+    return [params, hpfFile](const calcjobs::JobContext& context) {
+        return Finished(calcjobs::YoungModulusJob(params, hpfFile, context), context);
+    };
+}
+
 } // namespace quelta

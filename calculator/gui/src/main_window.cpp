@@ -20,6 +20,7 @@
 
 #include "commands.h"
 #include "dialog_util.h"
+#include "gbcd_dialogs.h"
 #include "hand_off.h"
 #include "help_dialog.h"
 #include "icons.h"
@@ -28,12 +29,17 @@
 #include "odf_setup_dialogs.h"
 #include "platform_profile/profile_entry.h"
 #include "profile_keys.h"
+#include "property_dialogs.h"
 #include "recalc_dialogs.h"
 #include "small_dialogs.h"
 
 namespace quelta {
 
 namespace {
+
+// The coefficient table is no result of the viewer: a kind of its own that
+// has no profile key and is never handed over.
+constexpr int kKindCoefficients = 0;
 
 enum JobColumn { kColKind, kColInput, kColOutput, kColProgress, kColStatus, kColCancel };
 
@@ -45,6 +51,16 @@ QString KindName(int kind) {
         return "Pole Figure";
     case calcjobs::kResultInversePoleFigure:
         return "Inverse Pole Figure";
+    case calcjobs::kResultGBCD:
+        return "GBCD";
+    case calcjobs::kResultGBCDFiber:
+        return "GBCD Fiber";
+    case calcjobs::kResultGBCDInODF:
+        return "GBCD in ODF Space";
+    case calcjobs::kResultMagnetic:
+        return "Magnetic Property";
+    case kKindCoefficients:
+        return "C Coefficients";
     default:
         return QString::number(kind);
     }
@@ -199,7 +215,7 @@ void CMainFrame::BuildForm() {
     jobList_->setHeaderLabels({"Kind", "Input", "Output", "Progress", "Status", ""});
     jobList_->header()->setSectionResizeMode(kColStatus, QHeaderView::Stretch);
     jobList_->header()->setStretchLastSection(false);
-    jobList_->setColumnWidth(kColKind, 130);
+    jobList_->setColumnWidth(kColKind, 160);
     jobList_->setColumnWidth(kColInput, 160);
     jobList_->setColumnWidth(kColOutput, 160);
     jobList_->setColumnWidth(kColProgress, 110);
@@ -273,6 +289,30 @@ void CMainFrame::RunCommand(int id) {
     case kCmdInversePoleFigure:
         OnInversePoleFigure();
         break;
+    case kCmdGBCD:
+        OnGBCD<GBCDDialog>();
+        break;
+    case kCmdGBCDArbitrary:
+        OnGBCD<GBCDOrientationDialog>();
+        break;
+    case kCmdGBCDFiber:
+        OnGBCD<GBCDFiberDialog>();
+        break;
+    case kCmdGBCDInODF:
+        OnGBCD<GBCDInODFDialog>();
+        break;
+    case kCmdCCoefficients:
+        OnCoefficients();
+        break;
+    case kCmdElastic:
+        OnElastic();
+        break;
+    case kCmdMagnetic:
+        OnMagnetic();
+        break;
+    case kCmdODFFromOIM:
+        OnODFFromOIM();
+        break;
     case kCmdInputDataFormat: {
         InputFormatDialog dialog(this);
         RunDialog(dialog);
@@ -318,6 +358,37 @@ void CMainFrame::OnInversePoleFigure() {
         StartIPF(dialog.Params());
 }
 
+template <class D> void CMainFrame::OnGBCD() {
+    D dialog(this);
+    if (RunDialog(dialog) == QDialog::Accepted)
+        StartGBCD(dialog.Params());
+}
+
+void CMainFrame::OnCoefficients() {
+    CoefDialog dialog(this);
+    if (RunDialog(dialog) == QDialog::Accepted)
+        StartCoef(dialog.Params());
+}
+
+void CMainFrame::OnElastic() {
+    ElasticDialog dialog(this);
+    dialog.youngModulus = [this](const calcjobs::ElasticParams& params, const QString& file) {
+        StartYoungModulus(params, file);
+    };
+    RunDialog(dialog);
+}
+
+void CMainFrame::OnMagnetic() {
+    MagneticDialog dialog(this);
+    if (RunDialog(dialog) == QDialog::Accepted)
+        StartMagnetic(dialog.Params());
+}
+
+void CMainFrame::OnODFFromOIM() {
+    OimDialog dialog(*jobs_, this);
+    RunDialog(dialog);
+}
+
 int CMainFrame::StartODF(const OdfRequest& request) {
     calcjobs::JobContext context;
     context.odfEngine = request.engine;
@@ -342,6 +413,32 @@ int CMainFrame::StartIPF(const calcjobs::IPFJobParams& params) {
     context.threads = platform::ThreadsFromEnvironment();
     return jobs_->Start(calcjobs::kResultInversePoleFigure, QString::fromStdString(params.odfFile),
                         QString::fromStdString(params.ipfFile), IPFJobBody(params), context);
+}
+
+int CMainFrame::StartGBCD(const calcjobs::GBCDJobParams& params) {
+    calcjobs::JobContext context;
+    context.threads = platform::ThreadsFromEnvironment();
+    return jobs_->Start(calcjobs::GBCDResultKind(params.mode),
+                        QString::fromStdString(params.odfFile),
+                        QString::fromStdString(params.outputFile), GBCDJobBody(params), context);
+}
+
+int CMainFrame::StartCoef(const calcjobs::CoefJobParams& params) {
+    return jobs_->Start(kKindCoefficients, QString::fromStdString(params.odfFile),
+                        QString::fromStdString(params.coefFile), CoefJobBody(params), {});
+}
+
+int CMainFrame::StartMagnetic(const calcjobs::MagneticJobParams& params) {
+    calcjobs::JobContext context;
+    context.threads = platform::ThreadsFromEnvironment();
+    return jobs_->Start(calcjobs::kResultMagnetic, QString::fromStdString(params.odfFile),
+                        QString::fromStdString(params.energyFile), MagneticJobBody(params),
+                        context);
+}
+
+int CMainFrame::StartYoungModulus(const calcjobs::ElasticParams& params, const QString& hpfFile) {
+    return jobs_->Start(calcjobs::kResultPoleFigure, "Elastic constants", hpfFile,
+                        YoungModulusJobBody(params, hpfFile.toStdString()), {});
 }
 
 void CMainFrame::CancelRunningJob() {
@@ -429,7 +526,8 @@ void CMainFrame::OnJobFinished(int id, int kind, const QString& file, const QStr
     statusBar()->showMessage(summary);
     // The hand-off question is asked here, on the window thread, never by
     // the job.
-    handOff_->Offer(kind, file);
+    if (calcjobs::ResultProfileKey(kind).section)
+        handOff_->Offer(kind, file);
 }
 
 void CMainFrame::OnJobFailed(int id, const QString& message) {

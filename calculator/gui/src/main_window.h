@@ -9,6 +9,10 @@
 #include <functional>
 #include <map>
 
+#include "calcjobs/coef_job.h"
+#include "calcjobs/elastic_job.h"
+#include "calcjobs/gbcd_job.h"
+#include "calcjobs/magnetic_job.h"
 #include "calcjobs/recalc_jobs.h"
 #include "odf_setup_base.h"
 
@@ -46,6 +50,10 @@ class CMainFrame : public QMainWindow {
     int StartODF(const OdfRequest& request);
     int StartPF(const calcjobs::PFJobParams& params);
     int StartIPF(const calcjobs::IPFJobParams& params);
+    int StartGBCD(const calcjobs::GBCDJobParams& params);
+    int StartCoef(const calcjobs::CoefJobParams& params);
+    int StartMagnetic(const calcjobs::MagneticJobParams& params);
+    int StartYoungModulus(const calcjobs::ElasticParams& params, const QString& hpfFile);
     // Cancels the most recently started job that still runs (the button
     // beside the progress bar, or Esc).
     void CancelRunningJob();
@@ -87,6 +95,12 @@ class CMainFrame : public QMainWindow {
     void OnODF();
     void OnPoleFigure();
     void OnInversePoleFigure();
+    // Runs a GBCD dialog of type D and starts its job on Calculate.
+    template <class D> void OnGBCD();
+    void OnCoefficients();
+    void OnElastic();
+    void OnMagnetic();
+    void OnODFFromOIM();
 
     void AddJobRow(int id);
     void UpdateJobRow(int id);

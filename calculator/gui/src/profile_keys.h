@@ -43,4 +43,42 @@ inline constexpr ProfileInt kIPFAlpha{"IPFCalculation", "Alfa", 0};
 inline constexpr ProfileInt kIPFBeta{"IPFCalculation", "Beta", 0};
 inline constexpr ProfileText kIPFFileName{"IPFCalculation", "IPFFileName", ""};
 
+// GBCD commands (dialogs 147 and 172 share their section).
+inline constexpr ProfileInt kGBCDPairs{"GBCDCalculation", "Pair number", 100};
+inline constexpr ProfileInt kGBCDCSL{"GBCDCalculation", "CSL", 0};
+inline constexpr ProfileText kGBCDFileName{"GBCDCalculation", "GBCDFileName", ""};
+// The fixed orientation of dialog 172: phi1, Phi, phi2 in degrees.
+inline constexpr ProfileText kGBCDEuler[3] = {{"GBCDCalculation", "EULER1", "0"},
+                                              {"GBCDCalculation", "EULER", "0"},
+                                              {"GBCDCalculation", "EULER2", "0"}};
+inline constexpr ProfileInt kGBCDFiberPairs{"GBCDFiber", "Pair number", 5000};
+inline constexpr ProfileInt kGBCDFiberCSL{"GBCDFiber", "CSL", 0};
+inline constexpr ProfileText kGBCDFiberFileName{"GBCDFiber", "GBCDFileName", ""};
+inline constexpr ProfileText kGBCDFiberHkl[3] = {
+    {"GBCDFiber", "h", "1"}, {"GBCDFiber", "k", "1"}, {"GBCDFiber", "l", "1"}};
+inline constexpr ProfileText kGBCDFiberTolerance{"GBCDFiber", "Tolerance", "15"};
+inline constexpr ProfileInt kGBCDAngleFrom{"GBCDInODF", "Angle From", 25};
+inline constexpr ProfileInt kGBCDAngleTo{"GBCDInODF", "Angle To", 40};
+// Selection of the CSL list, 0-based (0 = "1", 1 = "3", ...).
+inline constexpr ProfileInt kGBCDCSLValue{"GBCDInODF", "CSL Value", 1};
+// 0 = misorientation range, 1 = CSL class.
+inline constexpr ProfileInt kGBCDMisOrCSL{"GBCDInODF", "Mis Or CSL", 0};
+inline constexpr ProfileText kGBCDInODFFileName{"GBCDInODF", "GBCDFileName", ""};
+
+// Property commands.
+inline constexpr ProfileInt kCoefOrder{"Coef", "ODF Order", 22};
+inline constexpr ProfileText kCoefFileName{"Coef", "CoefFileName", ""};
+// 0 = compliance, 1 = stiffness.
+inline constexpr ProfileInt kElasticInputType{"Elastic", "InputType", 0};
+inline constexpr ProfileText kElasticS[3] = {
+    {"Elastic", "S1111", ""}, {"Elastic", "S1122", ""}, {"Elastic", "S1212", ""}};
+inline constexpr ProfileText kElasticC[3] = {
+    {"Elastic", "C1111", ""}, {"Elastic", "C1122", ""}, {"Elastic", "C1212", ""}};
+inline constexpr ProfileText kElasticC4[3] = {
+    {"Elastic", "C411", ""}, {"Elastic", "C412", ""}, {"Elastic", "C413", ""}};
+inline constexpr ProfileText kMagK4{"MagCalculation", "K4", "35.0"};
+inline constexpr ProfileText kMagK6{"MagCalculation", "K6", "10.6"};
+inline constexpr ProfileText kMagFileName{"MagCalculation", "MagFileName", ""};
+inline constexpr ProfileText kTorFileName{"MagCalculation", "TorFileName", ""};
+
 } // namespace quelta

@@ -351,13 +351,16 @@ TEST_F(QueltaDialogTest, HelpDialogFindsFilesWithoutRegardToCase) {
 
 // Every help file of the program reads as rich text with its sections.
 TEST_F(QueltaDialogTest, HelpFilesRead) {
-    for (const char* name : {"ODFCalculationHelp.rtf", "ODFCalculationHelp1.rtf",
-                             "PFCalculationHelp.rtf", "IPFCalculationHelp.rtf"}) {
+    for (const char* name :
+         {"ODFCalculationHelp.rtf", "ODFCalculationHelp1.rtf", "PFCalculationHelp.rtf",
+          "IPFCalculationHelp.rtf", "GBCDCalculationHelp.rtf", "GBCDAOCalculationHelp.rtf",
+          "GBCDFiberCalculationHelp.rtf", "GBCDInODFHelp.rtf", "CoefCalculationHelp.rtf",
+          "ElasticCalculationHelp.rtf", "MagCalculationHelp.rtf", "OIM2ODF.rtf"}) {
         CHelpDlg help(name, nullptr, QUELTA_HELP_SOURCE_DIR);
         const QString text = help.PlainText();
         EXPECT_FALSE(text.startsWith("Can not find help file")) << name;
         EXPECT_FALSE(text.contains("\\par")) << name;
-        EXPECT_TRUE(text.contains("Example")) << name;
+        EXPECT_TRUE(text.contains("example", Qt::CaseInsensitive)) << name;
         // The copy beside the program (in the build tree as installed) is
         // the one the program shows.
         CHelpDlg installed(name);

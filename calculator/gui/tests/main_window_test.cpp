@@ -41,9 +41,19 @@ class QueltaWindowTest : public GuiTest {
 // others are shown disabled and do nothing.
 TEST_F(QueltaWindowTest, EveryCommandReachesItsHandler) {
     const std::map<int, std::string> dialogOf = {
-        {kCmdODF, "odfSetupDialog"},          {kCmdPoleFigure, "pfDialog"},
-        {kCmdInversePoleFigure, "ipfDialog"}, {kCmdInputDataFormat, "inputFormatDialog"},
+        {kCmdODF, "odfSetupDialog"},
+        {kCmdPoleFigure, "pfDialog"},
+        {kCmdInversePoleFigure, "ipfDialog"},
+        {kCmdInputDataFormat, "inputFormatDialog"},
         {kCmdAbout, "aboutDialog"},
+        {kCmdGBCD, "gbcdDialog"},
+        {kCmdGBCDArbitrary, "gbcdOrientationDialog"},
+        {kCmdGBCDFiber, "gbcdFiberDialog"},
+        {kCmdGBCDInODF, "gbcdInODFDialog"},
+        {kCmdCCoefficients, "coefDialog"},
+        {kCmdElastic, "elasticDialog"},
+        {kCmdMagnetic, "magneticDialog"},
+        {kCmdODFFromOIM, "oimDialog"},
     };
     for (const Command& c : Commands()) {
         SCOPED_TRACE(c.id);
