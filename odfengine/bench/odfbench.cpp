@@ -8,7 +8,8 @@
 // doubles, one file per case), so that two builds can be compared bit for bit.
 //
 //   odfbench [--quick] [--no-memory] [--no-validation] [--memory-only] [--repeat N]
-//            [--dump DIR]
+//            [--dump DIR] [--only TEXT]
+// --only TEXT times only the cases whose name contains TEXT.
 #include <omp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -38,6 +39,7 @@ const double kHkl[3][3] = {{1, 1, 1}, {2, 0, 0}, {2, 2, 0}};
 
 std::string gDir;
 std::string gDumpDir; // --dump: where the one-thread results go
+std::string gOnly;    // --only: time only the cases whose name contains it
 int gLoops = 0;       // iterations of the last GetODF
 int gRepeat = 3;      // each timing is the best of this many runs
 // Thread count of every engine call that is timed (set by Timed).
@@ -93,6 +95,10 @@ double Timed(int threads, const std::function<std::vector<double>()>& op,
     return best;
 }
 
+bool Wanted(const char* name) {
+    return gOnly.empty() || std::strstr(name, gOnly.c_str());
+}
+
 void Dump(const char* name, const std::vector<double>& values) {
     if (gDumpDir.empty())
         return;
@@ -110,6 +116,8 @@ void Dump(const char* name, const std::vector<double>& values) {
 // (empty: none).
 void Row(const char* name, int allThreads, const std::function<std::vector<double>()>& op,
          const char* target = "") {
+    if (!Wanted(name))
+        return;
     std::vector<double> r1, rn, ra;
     const double t1 = Timed(1, op, &r1);
     const double tn = Timed(allThreads, op, &rn);
@@ -168,6 +176,8 @@ int main(int argc, char** argv) {
             timings = validation = false;
         if (!std::strcmp(argv[i], "--repeat") && i + 1 < argc)
             gRepeat = std::max(1, std::atoi(argv[++i]));
+        if (!std::strcmp(argv[i], "--only") && i + 1 < argc)
+            gOnly = argv[++i];
         if (!std::strcmp(argv[i], "--dump") && i + 1 < argc) {
             gDumpDir = argv[++i];
             std::filesystem::create_directories(gDumpDir);
@@ -193,9 +203,13 @@ int main(int argc, char** argv) {
         resolutions.clear();
     for (double res : resolutions)
         for (int ss : {1, 0}) {
+            char name[96];
+            std::snprintf(name, sizeof name, "GetODF %g deg, %s sample sym", res,
+                          ss ? "with" : "no");
+            if (!Wanted(name))
+                continue;
             const auto files = ModelFiles(res, ss);
             RunHodf(res, ss, files); // warm-up, and the loop count for the label
-            char name[96];
             std::snprintf(name, sizeof name, "GetODF %g deg, %s sample sym (%d loops)", res,
                           ss ? "with" : "no", gLoops);
             const char* target = res != 1.0 ? ""
@@ -204,7 +218,7 @@ int main(int argc, char** argv) {
             Row(
                 name, all, [&] { return RunHodf(res, ss, files); }, target);
         }
-    if (timings) {
+    if (timings && Wanted("CODFlib GetODF 5 deg")) {
         const auto files = ModelFiles(5.0, 0);
         Row("CODFlib GetODF 5 deg (max 15 loops)", all, [&] {
             auto e = std::make_unique<CODFlib>();
@@ -222,13 +236,16 @@ int main(int argc, char** argv) {
     for (double res : !timings ? std::vector<double>{}
                       : quick  ? std::vector<double>{2}
                                : std::vector<double>{2, 1}) {
+        char name[96], ipfName[96];
+        std::snprintf(name, sizeof name, "GetPolFig {111} %g deg", res);
+        std::snprintf(ipfName, sizeof ipfName, "GetInvPolFig ND %g deg", res);
+        if (!Wanted(name) && !Wanted(ipfName))
+            continue;
         int n1, n, n2;
         GetEulerRangeInODFSpace(&n1, &n, &n2, 0, res, 0);
         Grid3<double> model(Extent3{.phi1 = n1, .Phi = n, .phi2 = n2});
         odfengine::MakeModelODF(model.Tree(), 0, kLattice, res, 0,
                                 odfengine::DefaultRollingTexture(), 0.3);
-        char name[96];
-        std::snprintf(name, sizeof name, "GetPolFig {111} %g deg", res);
         Row(name, all, [&] {
             HODF e;
             e.SetRunOptions(gOptions);
@@ -252,7 +269,7 @@ int main(int argc, char** argv) {
             },
             res == 1.0 ? "<= 0.4 s" : "");
     }
-    if (timings) {
+    if (timings && Wanted("GetMagneticEnergy + torque 5 deg")) {
         int n1, n, n2;
         GetEulerRangeInODFSpace(&n1, &n, &n2, 0, 5.0, 0);
         Grid3<double> model(Extent3{.phi1 = n1, .Phi = n, .phi2 = n2});
