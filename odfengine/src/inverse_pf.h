@@ -5,7 +5,11 @@
 // the ODF values are binned by the direction's position on the upper
 // hemisphere, with trapezoid half weights at the ends of phi1 and phi2 and
 // the cos-weighted Phi volumes.
+#include <omp.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -38,18 +42,50 @@ void InversePoleFigure(const double y[3], double res, int nAlpha, int nBeta, Val
     std::vector<double> accV((size_t)kBlocks * cells, 0.0);
     std::vector<double> accW((size_t)kBlocks * cells, 0.0);
 
+    // The ODF values of up to kTile consecutive phi1 indices, read per
+    // thread in one sweep before they are binned: neighbouring phi1 values
+    // share cache lines, so the sweep fetches each line once instead of once
+    // per phi1 index. The binning order stays phi1, Phi, phi2.
+    constexpr int kTile = 8;
+    const int n2 = b360 + 1;
+    const int blocks = std::clamp(kBlocks, 1, n2); // as RunBlocks cuts them
+    const size_t tileCells = (size_t)kTile * phiCount * n2;
+    const int team = Threads();
+    std::vector<double> tileF((size_t)team * tileCells);
+    std::vector<uint8_t> tileOk((size_t)team * tileCells);
+    std::vector<int> tileBegin(team, -1), tileEnd(team, -1);
+
     auto phi1Slice = [&](int block, int k) {
         double* V = &accV[(size_t)block * cells];
         double* W = &accW[(size_t)block * cells];
+        const int th = omp_get_thread_num();
+        double* tf = &tileF[(size_t)th * tileCells];
+        uint8_t* tok = &tileOk[(size_t)th * tileCells];
+        if (k < tileBegin[th] || k >= tileEnd[th]) {
+            const int blockEnd = (int)((long long)n2 * (block + 1) / blocks);
+            const int k1 = std::min(k + kTile, blockEnd);
+            for (int h = 0; h < phiCount; ++h)
+                for (int l = 0; l <= b360; ++l)
+                    for (int kk = k; kk < k1; ++kk) {
+                        const size_t at = ((size_t)(kk - k) * phiCount + h) * n2 + l;
+                        double f = 0.0;
+                        tok[at] = value(kk, h, l, &f) ? 1 : 0;
+                        tf[at] = f;
+                    }
+            tileBegin[th] = k;
+            tileEnd[th] = k1;
+        }
+        const double* kf = tf + (size_t)(k - tileBegin[th]) * phiCount * n2;
+        const uint8_t* kok = tok + (size_t)(k - tileBegin[th]) * phiCount * n2;
         const double s1 = sn[k], c1 = cs[k];
         const double wk = (k == 0 || k == b360) ? 0.5 : 1.0;
         for (int h = 0; h < phiCount; ++h) {
             const double s = sn[h], c = cs[h];
             const double wh = wk * vol[h];
             for (int l = 0; l <= b360; ++l) {
-                double f;
-                if (!value(k, h, l, &f))
+                if (!kok[(size_t)h * n2 + l])
                     continue;
+                const double f = kf[(size_t)h * n2 + l];
                 const double s2 = sn[l], c2 = cs[l];
                 const double g[3][3] = {{c1 * c2 - s1 * s2 * c, s1 * c2 + c1 * s2 * c, s2 * s},
                                         {-c1 * s2 - s1 * c2 * c, -s1 * s2 + c1 * c2 * c, c2 * s},
