@@ -28,6 +28,7 @@ inline void AddWrapped(double* row, int period, int b0, const double* v, int n) 
         const int run = std::min(n - t, period - idx);
         double* dst = row + idx;
         const double* src = v + t;
+#pragma omp simd
         for (int q = 0; q < run; ++q)
             dst[q] += src[q];
         t += run;

@@ -14,10 +14,13 @@ namespace {
 
 // Per-thread scratch rows of length n (one set per OpenMP thread).
 struct Scratch {
-    explicit Scratch(int n) : width(n), data((size_t)Threads() * 4 * n) {}
+    explicit Scratch(int n)
+        : width(n), data((size_t)Threads() * 4 * n), counts((size_t)Threads() * n) {}
     double* Row(int which) { return &data[((size_t)omp_get_thread_num() * 4 + which) * width]; }
+    int* Counts() { return &counts[(size_t)omp_get_thread_num() * width]; }
     int width;
     std::vector<double> data;
+    std::vector<int> counts;
 };
 
 } // namespace
@@ -63,17 +66,18 @@ int HODF::GetODF(double*** odf, double* deviation, int* loops) {
         Scratch scratch(n1eff);
 
         // Per pole figure cell: `keep` is 1 where the measured value P is
-        // above the stage's threshold (0 elsewhere) and `term` the stage's
+        // above the stage's threshold (0 elsewhere; it counts kept poles) and `term` the stage's
         // term of P there (0 elsewhere). Computed once per stage rather than
         // once per pole of every ODF cell; adding the zeros of a skipped cell
         // leaves the sums exactly as they are (a sum that starts at +0 never
         // becomes -0).
-        std::vector<double> keep((size_t)nPF * pfCells), term((size_t)nPF * pfCells);
+        std::vector<int> keep((size_t)nPF * pfCells);
+        std::vector<double> term((size_t)nPF * pfCells);
         auto prepareTerms = [&](double threshold, auto termOf) {
             for (size_t c = 0; c < (size_t)nPF * pfCells; ++c) {
                 const double P = measured[c];
                 const bool kept = P > threshold;
-                keep[c] = kept ? 1.0 : 0.0;
+                keep[c] = kept ? 1 : 0;
                 term[c] = kept ? termOf(P, c) : 0.0;
             }
         };
@@ -81,26 +85,26 @@ int HODF::GetODF(double*** odf, double* deviation, int* loops) {
         // Per cell of the row (phi2 l, Phi i) and every phi1 t: over the pole
         // figures, the count F and the sum S of the per-figure means T / H
         // of the terms over the poles whose measured value is kept.
-        auto harmonicRow = [&](int l, int i, double* F, double* S, double* H, double* T) {
+        auto harmonicRow = [&](int l, int i, double* F, double* S, int* H, double* T) {
             std::fill(F, F + n1eff, 0.0);
             std::fill(S, S + n1eff, 0.0);
             for (int j = 0; j < nPF; ++j) {
                 if (poleCount[j] <= 0)
                     continue;
-                std::fill(H, H + n1eff, 0.0);
+                std::fill(H, H + n1eff, 0);
                 std::fill(T, T + n1eff, 0.0);
-                const double* keepJ = &keep[(size_t)j * pfCells];
+                const int* keepJ = &keep[(size_t)j * pfCells];
                 const double* termJ = &term[(size_t)j * pfCells];
                 const int16_t* cell = &poleTable[PoleTableOffset(j, l, i)];
                 for (int k = 0; k < poleCount[j]; ++k) {
                     const int a = cell[2 * k];
-                    const double* rowK = keepJ + (size_t)a * nBeta;
+                    const int* rowK = keepJ + (size_t)a * nBeta;
                     const double* rowT = termJ + (size_t)a * nBeta;
                     if (fibre || a == 0) {
-                        if (rowK[0] > 0.0) {
+                        if (rowK[0]) {
                             const double r = rowT[0];
                             for (int t = 0; t < n1eff; ++t) {
-                                H[t] += 1.0;
+                                ++H[t];
                                 T[t] += r;
                             }
                         }
@@ -111,10 +115,11 @@ int HODF::GetODF(double*** odf, double* deviation, int* loops) {
                     int idx = cell[2 * k + 1];
                     for (int t = 0; t < n1eff;) {
                         const int run = std::min(n1eff - t, period - idx);
-                        const double* kk = rowK + idx;
+                        const int* kk = rowK + idx;
                         const double* tt = rowT + idx;
-                        double* h = H + t;
+                        int* h = H + t;
                         double* s = T + t;
+#pragma omp simd
                         for (int q = 0; q < run; ++q) {
                             h[q] += kk[q];
                             s[q] += tt[q];
@@ -123,11 +128,16 @@ int HODF::GetODF(double*** odf, double* deviation, int* loops) {
                         idx = 0;
                     }
                 }
-                for (int t = 0; t < n1eff; ++t)
-                    if (H[t] > 0.0) {
-                        F[t] += 1.0;
-                        S[t] += T[t] / H[t];
-                    }
+                // T is exactly +0 where no pole was kept (H 0), so such a
+                // figure adds exact zeros: no branch, and the loop is
+                // vectorised.
+#pragma omp simd
+                for (int t = 0; t < n1eff; ++t) {
+                    const int h = H[t];
+                    const int used = h != 0;
+                    F[t] += (double)used;
+                    S[t] += T[t] / (double)(h + 1 - used);
+                }
             }
         };
 
@@ -137,7 +147,7 @@ int HODF::GetODF(double*** odf, double* deviation, int* loops) {
         auto initialSlice = [&](int l) {
             double* F = scratch.Row(0);
             double* S = scratch.Row(1);
-            double* H = scratch.Row(2);
+            int* H = scratch.Counts();
             double* T = scratch.Row(3);
             for (int i = 0; i < nPhi; ++i) {
                 harmonicRow(l, i, F, S, H, T);
@@ -171,7 +181,7 @@ int HODF::GetODF(double*** odf, double* deviation, int* loops) {
         auto correctionSlice = [&](int l) {
             double* Hc = scratch.Row(0);
             double* Sg = scratch.Row(1);
-            double* J = scratch.Row(2);
+            int* J = scratch.Counts();
             double* T = scratch.Row(3);
             for (int i = 0; i < nPhi; ++i) {
                 harmonicRow(l, i, Hc, Sg, J, T);
