@@ -45,11 +45,14 @@ void InversePoleFigure(const double y[3], double res, int nAlpha, int nBeta, Val
     // The ODF values of up to kTile consecutive phi1 indices, read per
     // thread in one sweep before they are binned: neighbouring phi1 values
     // share cache lines, so the sweep fetches each line once instead of once
-    // per phi1 index. The binning order stays phi1, Phi, phi2.
-    constexpr int kTile = 8;
+    // per phi1 index. The binning order stays phi1, Phi, phi2. A tile holds
+    // at most a block and about 16 MB (at least 4 phi1 indices).
     const int n2 = b360 + 1;
     const int blocks = std::clamp(kBlocks, 1, n2); // as RunBlocks cuts them
-    const size_t tileCells = (size_t)kTile * phiCount * n2;
+    const size_t perPhi1 = (size_t)phiCount * n2;
+    const int kTile = (int)std::clamp<size_t>((16u << 20) / (perPhi1 * 9), 4,
+                                              (size_t)(n2 + blocks - 1) / blocks + 1);
+    const size_t tileCells = (size_t)kTile * perPhi1;
     const int team = Threads();
     std::vector<double> tileF((size_t)team * tileCells);
     std::vector<uint8_t> tileOk((size_t)team * tileCells);
