@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -57,6 +58,11 @@ void InversePoleFigure(const double y[3], double res, int nAlpha, int nBeta, Val
     std::vector<double> tileF((size_t)team * tileCells);
     std::vector<uint8_t> tileOk((size_t)team * tileCells);
     std::vector<int> tileBegin(team, -1), tileEnd(team, -1);
+    // Per thread and (Phi, phi2): the last direction binned there (NaN: none
+    // yet) and its alpha and beta index.
+    std::vector<double> cacheV((size_t)team * 3 * perPhi1,
+                               std::numeric_limits<double>::quiet_NaN());
+    std::vector<int> cacheA((size_t)team * 2 * perPhi1, 0);
 
     auto phi1Slice = [&](int block, int k) {
         double* V = &accV[(size_t)block * cells];
@@ -78,6 +84,11 @@ void InversePoleFigure(const double y[3], double res, int nAlpha, int nBeta, Val
             tileBegin[th] = k;
             tileEnd[th] = k1;
         }
+        double* cx = &cacheV[(size_t)th * 3 * perPhi1];
+        double* cy = cx + perPhi1;
+        double* cz = cy + perPhi1;
+        int* ca = &cacheA[(size_t)th * 2 * perPhi1];
+        int* cb = ca + perPhi1;
         const double* kf = tf + (size_t)(k - tileBegin[th]) * phiCount * n2;
         const uint8_t* kok = tok + (size_t)(k - tileBegin[th]) * phiCount * n2;
         const double s1 = sn[k], c1 = cs[k];
@@ -102,16 +113,38 @@ void InversePoleFigure(const double y[3], double res, int nAlpha, int nBeta, Val
                 if (v[2] < 0.0)
                     for (double& x : v)
                         x = -x;
-                const double alpha = std::acos(std::clamp(v[2], -1.0, 1.0)) * 180.0 / pi;
-                double beta = v[0] == 0.0 ? std::atan(v[1] * 1e8) : std::atan(v[1] / v[0]);
-                if (v[0] < 0.0)
-                    beta += pi;
-                beta *= 180.0 / pi;
-                const int a = std::min((int)(alpha / res + 0.5), nAlpha - 1);
-                int b = 0;
-                if (a != 0) {
-                    b = (int)std::lround(beta / res) + period;
-                    b = ((b % period) + period) % period;
+                // The cell of a direction depends on its components only:
+                // the last direction seen at this (Phi, phi2) and its cell
+                // are kept, and an equal direction (for a sample axis such as
+                // ND every phi1 gives the same) skips the trigonometry.
+                const size_t key = (size_t)h * n2 + l;
+                int a, b;
+                if (v[0] == cx[key] && v[1] == cy[key] && v[2] == cz[key]) {
+                    a = ca[key];
+                    b = cb[key];
+                } else {
+                    const double alpha = std::acos(std::clamp(v[2], -1.0, 1.0)) * 180.0 / pi;
+                    double beta = v[0] == 0.0 ? std::atan(v[1] * 1e8) : std::atan(v[1] / v[0]);
+                    if (v[0] < 0.0)
+                        beta += pi;
+                    beta *= 180.0 / pi;
+                    a = std::min((int)(alpha / res + 0.5), nAlpha - 1);
+                    b = 0;
+                    if (a != 0) {
+                        // beta lies in [-90, 270] degrees, so b is almost always
+                        // in [0, 2 period): one subtraction instead of two
+                        // divisions.
+                        b = (int)std::lround(beta / res) + period;
+                        if (b >= period && b < 2 * period)
+                            b -= period;
+                        else if (b < 0 || b >= period)
+                            b = ((b % period) + period) % period;
+                    }
+                    cx[key] = v[0];
+                    cy[key] = v[1];
+                    cz[key] = v[2];
+                    ca[key] = a;
+                    cb[key] = b;
                 }
                 const double w = wh * ((l == 0 || l == b360) ? 0.5 : 1.0);
                 const double fv = f * w;
