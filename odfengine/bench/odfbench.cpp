@@ -3,12 +3,19 @@
 // difference between the two results, the peak memory of a 0.5 degree run,
 // and the accuracy figures of model textures run through GetODF.
 //
+// The targets of the current round are printed beside the measured figures.
+// --dump DIR writes the one-thread result of every timed case to DIR (raw
+// doubles, one file per case), so that two builds can be compared bit for bit.
+//
 //   odfbench [--quick] [--no-memory] [--no-validation] [--memory-only] [--repeat N]
+//            [--dump DIR] [--only TEXT]
+// --only TEXT times only the cases whose name contains TEXT.
 #include <omp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -31,8 +38,10 @@ const double kLattice[6] = {1, 1, 1, 90, 90, 90};
 const double kHkl[3][3] = {{1, 1, 1}, {2, 0, 0}, {2, 2, 0}};
 
 std::string gDir;
-int gLoops = 0;  // iterations of the last GetODF
-int gRepeat = 3; // each timing is the best of this many runs
+std::string gDumpDir; // --dump: where the one-thread results go
+std::string gOnly;    // --only: time only the cases whose name contains it
+int gLoops = 0;       // iterations of the last GetODF
+int gRepeat = 3;      // each timing is the best of this many runs
 // Thread count of every engine call that is timed (set by Timed).
 EngineRunOptions gOptions;
 
@@ -86,16 +95,37 @@ double Timed(int threads, const std::function<std::vector<double>()>& op,
     return best;
 }
 
+bool Wanted(const char* name) {
+    return gOnly.empty() || std::strstr(name, gOnly.c_str());
+}
+
+void Dump(const char* name, const std::vector<double>& values) {
+    if (gDumpDir.empty())
+        return;
+    std::string file;
+    for (const char* c = name; *c; ++c)
+        file += std::isalnum((unsigned char)*c) ? *c : '_';
+    if (FILE* f = std::fopen((gDumpDir + "/" + file + ".bin").c_str(), "wb")) {
+        std::fwrite(values.data(), sizeof(double), values.size(), f);
+        std::fclose(f);
+    }
+}
+
 // One thread, all threads, and the engine's own choice (all threads unless
-// other work keeps processors busy).
-void Row(const char* name, int allThreads, const std::function<std::vector<double>()>& op) {
+// other work keeps processors busy). target: the round's target for the case
+// (empty: none).
+void Row(const char* name, int allThreads, const std::function<std::vector<double>()>& op,
+         const char* target = "") {
+    if (!Wanted(name))
+        return;
     std::vector<double> r1, rn, ra;
     const double t1 = Timed(1, op, &r1);
     const double tn = Timed(allThreads, op, &rn);
     const double ta = Timed(platform::kAutomaticThreads, op, &ra);
-    std::printf("%-44s %9.3f %9.3f %7.2fx %10.1e %9.3f\n", name, t1, tn, t1 / tn,
-                std::max(MaxRelDiff(r1, rn), MaxRelDiff(r1, ra)), ta);
+    std::printf("%-44s %9.3f %9.3f %7.2fx %10.1e %9.3f  %s\n", name, t1, tn, t1 / tn,
+                std::max(MaxRelDiff(r1, rn), MaxRelDiff(r1, ra)), ta, target);
     std::fflush(stdout);
+    Dump(name, r1);
 }
 
 std::vector<double> RunHodf(double res, int sampleSym, const std::vector<std::string>& files) {
@@ -146,6 +176,12 @@ int main(int argc, char** argv) {
             timings = validation = false;
         if (!std::strcmp(argv[i], "--repeat") && i + 1 < argc)
             gRepeat = std::max(1, std::atoi(argv[++i]));
+        if (!std::strcmp(argv[i], "--only") && i + 1 < argc)
+            gOnly = argv[++i];
+        if (!std::strcmp(argv[i], "--dump") && i + 1 < argc) {
+            gDumpDir = argv[++i];
+            std::filesystem::create_directories(gDumpDir);
+        }
     }
     gDir = (std::filesystem::temp_directory_path() / ("odfbench_" + std::to_string(getpid())))
                .string();
@@ -157,8 +193,9 @@ int main(int argc, char** argv) {
                 "of a model "
                 "rolling texture; best of %d runs\n",
                 all, load[0], gRepeat);
-    std::printf("%-44s %9s %9s %8s %10s %9s\n", "case", "1 thr [s]",
-                (std::to_string(all) + " thr [s]").c_str(), "ratio", "max rel", "auto [s]");
+    std::printf("%-44s %9s %9s %8s %10s %9s  %s\n", "case", "1 thr [s]",
+                (std::to_string(all) + " thr [s]").c_str(), "ratio", "max rel", "auto [s]",
+                "target (time with all threads; ratio on a quiet machine)");
 
     std::vector<double> resolutions =
         quick ? std::vector<double>{5, 2} : std::vector<double>{5, 2, 1};
@@ -166,14 +203,22 @@ int main(int argc, char** argv) {
         resolutions.clear();
     for (double res : resolutions)
         for (int ss : {1, 0}) {
+            char name[96];
+            std::snprintf(name, sizeof name, "GetODF %g deg, %s sample sym", res,
+                          ss ? "with" : "no");
+            if (!Wanted(name))
+                continue;
             const auto files = ModelFiles(res, ss);
             RunHodf(res, ss, files); // warm-up, and the loop count for the label
-            char name[96];
             std::snprintf(name, sizeof name, "GetODF %g deg, %s sample sym (%d loops)", res,
                           ss ? "with" : "no", gLoops);
-            Row(name, all, [&] { return RunHodf(res, ss, files); });
+            const char* target = res != 1.0 ? ""
+                                 : ss       ? "<= 0.15 s, ratio >= 1.85x"
+                                            : "<= 0.5 s, ratio >= 1.85x";
+            Row(
+                name, all, [&] { return RunHodf(res, ss, files); }, target);
         }
-    if (timings) {
+    if (timings && Wanted("CODFlib GetODF 5 deg")) {
         const auto files = ModelFiles(5.0, 0);
         Row("CODFlib GetODF 5 deg (max 15 loops)", all, [&] {
             auto e = std::make_unique<CODFlib>();
@@ -191,13 +236,16 @@ int main(int argc, char** argv) {
     for (double res : !timings ? std::vector<double>{}
                       : quick  ? std::vector<double>{2}
                                : std::vector<double>{2, 1}) {
+        char name[96], ipfName[96];
+        std::snprintf(name, sizeof name, "GetPolFig {111} %g deg", res);
+        std::snprintf(ipfName, sizeof ipfName, "GetInvPolFig ND %g deg", res);
+        if (!Wanted(name) && !Wanted(ipfName))
+            continue;
         int n1, n, n2;
         GetEulerRangeInODFSpace(&n1, &n, &n2, 0, res, 0);
         Grid3<double> model(Extent3{.phi1 = n1, .Phi = n, .phi2 = n2});
         odfengine::MakeModelODF(model.Tree(), 0, kLattice, res, 0,
                                 odfengine::DefaultRollingTexture(), 0.3);
-        char name[96];
-        std::snprintf(name, sizeof name, "GetPolFig {111} %g deg", res);
         Row(name, all, [&] {
             HODF e;
             e.SetRunOptions(gOptions);
@@ -207,18 +255,21 @@ int main(int argc, char** argv) {
             return pf.values();
         });
         std::snprintf(name, sizeof name, "GetInvPolFig ND %g deg", res);
-        Row(name, all, [&] {
-            HODF e;
-            e.SetRunOptions(gOptions);
-            const double nd[3] = {0, 0, 1};
-            e.IniInvPolFigCal(0, kLattice, nd, res, 0);
-            Grid2<double> ipf(Extent2{.alpha = e.nAlpha, .beta = e.nBeta});
-            double axes[3][3];
-            e.GetInvPolFig(ipf.Tree(), axes, model.Tree());
-            return ipf.values();
-        });
+        Row(
+            name, all,
+            [&] {
+                HODF e;
+                e.SetRunOptions(gOptions);
+                const double nd[3] = {0, 0, 1};
+                e.IniInvPolFigCal(0, kLattice, nd, res, 0);
+                Grid2<double> ipf(Extent2{.alpha = e.nAlpha, .beta = e.nBeta});
+                double axes[3][3];
+                e.GetInvPolFig(ipf.Tree(), axes, model.Tree());
+                return ipf.values();
+            },
+            res == 1.0 ? "<= 0.4 s" : "");
     }
-    if (timings) {
+    if (timings && Wanted("GetMagneticEnergy + torque 5 deg")) {
         int n1, n, n2;
         GetEulerRangeInODFSpace(&n1, &n, &n2, 0, 5.0, 0);
         Grid3<double> model(Extent3{.phi1 = n1, .Phi = n, .phi2 = n2});
@@ -248,7 +299,7 @@ int main(int argc, char** argv) {
         const double s =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         std::printf("\nGetODF 0.5 deg cubic without sample symmetry (max 15 loops): peak memory "
-                    "%.0f MB, %.1f s (%d threads)\n",
+                    "%.0f MB, %.1f s (%d threads); target < 400 MB, <= 3 s\n",
                     kb / 1024.0, s, all);
     }
 

@@ -28,6 +28,7 @@ inline void AddWrapped(double* row, int period, int b0, const double* v, int n) 
         const int run = std::min(n - t, period - idx);
         double* dst = row + idx;
         const double* src = v + t;
+#pragma omp simd
         for (int q = 0; q < run; ++q)
             dst[q] += src[q];
         t += run;
@@ -44,7 +45,6 @@ void HODF::PGeneration(const std::vector<double>& vol, int j, int poles, double*
     const int b360 = (int)(360.0 / res + 0.5);
     const int b180 = (int)(180.0 / res + 0.5);
     const size_t cells = (size_t)nAlpha * nBeta;
-    const int stride = 2 * maxSymVectors;
 
     if ((int)weightCache.size() < nPF)
         weightCache.resize(nPF);
@@ -78,8 +78,7 @@ void HODF::PGeneration(const std::vector<double>& vol, int j, int poles, double*
                 for (int i = 0; i < nPhi; ++i) {
                     const double* f = odf[l][i];
                     const double c = w2 * vol[i];
-                    const int16_t* cells0 =
-                        &poleTable[(((size_t)j * nPhi + i) * nPhi2 + l) * stride];
+                    const int16_t* cells0 = &poleTable[PoleTableOffset(j, l, i)];
                     double sv = 0.0, sw = 0.0; // the row's sum (centre and fibre poles)
                     bool sums = false;
                     for (int t = 0; t < n1eff; ++t) {

@@ -14,10 +14,13 @@ namespace {
 
 // Per-thread scratch rows of length n (one set per OpenMP thread).
 struct Scratch {
-    explicit Scratch(int n) : width(n), data((size_t)Threads() * 4 * n) {}
+    explicit Scratch(int n)
+        : width(n), data((size_t)Threads() * 4 * n), counts((size_t)Threads() * n) {}
     double* Row(int which) { return &data[((size_t)omp_get_thread_num() * 4 + which) * width]; }
+    int* Counts() { return &counts[(size_t)omp_get_thread_num() * width]; }
     int width;
     std::vector<double> data;
+    std::vector<int> counts;
 };
 
 } // namespace
@@ -59,58 +62,82 @@ int HODF::GetODF(double*** odf, double* deviation, int* loops) {
 
         const int n1eff = fibre ? 1 : nPhi1;
         const int period = nBeta - 1;
-        const int stride = 2 * maxSymVectors;
         const size_t pfCells = (size_t)nAlpha * nBeta;
         Scratch scratch(n1eff);
 
+        // Per pole figure cell: `keep` is 1 where the measured value P is
+        // above the stage's threshold (0 elsewhere; it counts kept poles) and `term` the stage's
+        // term of P there (0 elsewhere). Computed once per stage rather than
+        // once per pole of every ODF cell; adding the zeros of a skipped cell
+        // leaves the sums exactly as they are (a sum that starts at +0 never
+        // becomes -0).
+        std::vector<int> keep((size_t)nPF * pfCells);
+        std::vector<double> term((size_t)nPF * pfCells);
+        auto prepareTerms = [&](double threshold, auto termOf) {
+            for (size_t c = 0; c < (size_t)nPF * pfCells; ++c) {
+                const double P = measured[c];
+                const bool kept = P > threshold;
+                keep[c] = kept ? 1 : 0;
+                term[c] = kept ? termOf(P, c) : 0.0;
+            }
+        };
+
         // Per cell of the row (phi2 l, Phi i) and every phi1 t: over the pole
         // figures, the count F and the sum S of the per-figure means T / H
-        // of term(P, rowQ, index) over the poles whose measured value P is
-        // above the threshold (rowQ: the row of `second` at the pole's
-        // alpha, null without `second`).
-        auto harmonicRow = [&](int l, int i, double threshold, const double* second, auto term,
-                               double* F, double* S, double* H, double* T) {
+        // of the terms over the poles whose measured value is kept.
+        auto harmonicRow = [&](int l, int i, double* F, double* S, int* H, double* T) {
             std::fill(F, F + n1eff, 0.0);
             std::fill(S, S + n1eff, 0.0);
             for (int j = 0; j < nPF; ++j) {
                 if (poleCount[j] <= 0)
                     continue;
-                std::fill(H, H + n1eff, 0.0);
+                std::fill(H, H + n1eff, 0);
                 std::fill(T, T + n1eff, 0.0);
-                const double* pf = &measured[(size_t)j * pfCells];
-                const double* rc = second ? second + (size_t)j * pfCells : nullptr;
-                const int16_t* cell = &poleTable[(((size_t)j * nPhi + i) * nPhi2 + l) * stride];
+                const int* keepJ = &keep[(size_t)j * pfCells];
+                const double* termJ = &term[(size_t)j * pfCells];
+                const int16_t* cell = &poleTable[PoleTableOffset(j, l, i)];
                 for (int k = 0; k < poleCount[j]; ++k) {
                     const int a = cell[2 * k];
-                    const double* rowP = pf + (size_t)a * nBeta;
-                    const double* rowQ = rc ? rc + (size_t)a * nBeta : nullptr;
+                    const int* rowK = keepJ + (size_t)a * nBeta;
+                    const double* rowT = termJ + (size_t)a * nBeta;
                     if (fibre || a == 0) {
-                        const double P = rowP[0];
-                        if (P > threshold) {
-                            const double r = term(P, rowQ, 0);
+                        if (rowK[0]) {
+                            const double r = rowT[0];
                             for (int t = 0; t < n1eff; ++t) {
-                                H[t] += 1.0;
+                                ++H[t];
                                 T[t] += r;
                             }
                         }
                         continue;
                     }
+                    // The pole of phi1 index t lies t beta steps round from
+                    // that of t = 0: contiguous runs up to the wrap.
                     int idx = cell[2 * k + 1];
-                    for (int t = 0; t < n1eff; ++t) {
-                        const double P = rowP[idx];
-                        if (P > threshold) {
-                            H[t] += 1.0;
-                            T[t] += term(P, rowQ, idx);
+                    for (int t = 0; t < n1eff;) {
+                        const int run = std::min(n1eff - t, period - idx);
+                        const int* kk = rowK + idx;
+                        const double* tt = rowT + idx;
+                        int* h = H + t;
+                        double* s = T + t;
+#pragma omp simd
+                        for (int q = 0; q < run; ++q) {
+                            h[q] += kk[q];
+                            s[q] += tt[q];
                         }
-                        if (++idx == period)
-                            idx = 0;
+                        t += run;
+                        idx = 0;
                     }
                 }
-                for (int t = 0; t < n1eff; ++t)
-                    if (H[t] > 0.0) {
-                        F[t] += 1.0;
-                        S[t] += T[t] / H[t];
-                    }
+                // T is exactly +0 where no pole was kept (H 0), so such a
+                // figure adds exact zeros: no branch, and the loop is
+                // vectorised.
+#pragma omp simd
+                for (int t = 0; t < n1eff; ++t) {
+                    const int h = H[t];
+                    const int used = h != 0;
+                    F[t] += (double)used;
+                    S[t] += T[t] / (double)(h + 1 - used);
+                }
             }
         };
 
@@ -120,12 +147,10 @@ int HODF::GetODF(double*** odf, double* deviation, int* loops) {
         auto initialSlice = [&](int l) {
             double* F = scratch.Row(0);
             double* S = scratch.Row(1);
-            double* H = scratch.Row(2);
+            int* H = scratch.Counts();
             double* T = scratch.Row(3);
             for (int i = 0; i < nPhi; ++i) {
-                harmonicRow(
-                    l, i, 1e-5, nullptr, [](double P, const double*, int) { return 1.0 / P; }, F, S,
-                    H, T);
+                harmonicRow(l, i, F, S, H, T);
                 double* out = odf[l][i];
                 for (int t = 0; t < n1eff; ++t)
                     out[t] = F[t] > 0.0 ? F[t] / S[t] : 0.0;
@@ -136,6 +161,7 @@ int HODF::GetODF(double*** odf, double* deviation, int* loops) {
         for (int j = 0; j < nPF; ++j)
             totalPoles += poleCount[j];
         const long long stageWork = totalPoles * n1eff * nPhi * nPhi2;
+        prepareTerms(1e-5, [](double P, size_t) { return 1.0 / P; });
         RunSlices(nPhi2, stageWork, initialSlice, sliceDone);
         if (CancelSeen())
             return cancelled();
@@ -155,13 +181,10 @@ int HODF::GetODF(double*** odf, double* deviation, int* loops) {
         auto correctionSlice = [&](int l) {
             double* Hc = scratch.Row(0);
             double* Sg = scratch.Row(1);
-            double* J = scratch.Row(2);
+            int* J = scratch.Counts();
             double* T = scratch.Row(3);
             for (int i = 0; i < nPhi; ++i) {
-                harmonicRow(
-                    l, i, 1e-6, recalculated.data(),
-                    [](double P, const double* rowQ, int idx) { return rowQ[idx] / P; }, Hc, Sg, J,
-                    T);
+                harmonicRow(l, i, Hc, Sg, J, T);
                 double* out = odf[l][i];
                 for (int t = 0; t < n1eff; ++t) {
                     // A zero sum (every recalculated value 0) carries no
@@ -183,6 +206,7 @@ int HODF::GetODF(double*** odf, double* deviation, int* loops) {
             char text[32];
             std::snprintf(text, sizeof text, "Loop: %d", iteration);
             Report(text, kProgressStatus);
+            prepareTerms(1e-6, [&](double P, size_t c) { return recalculated[c] / P; });
             RunSlices(nPhi2, stageWork, correctionSlice, sliceDone);
             if (CancelSeen())
                 return cancelled();

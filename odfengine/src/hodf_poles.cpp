@@ -28,10 +28,12 @@ int HODF::PSymVetor() {
 
 void HODF::PTranMat() {
     const int stride = 2 * maxSymVectors;
-    poleTable.assign((size_t)nPF * nPhi * nPhi2 * stride, 0);
+    poleTable.assign((size_t)nPF * nPhi2 * nPhi * stride, 0);
     using std::numbers::pi;
     const int rows = nPF * nPhi;
     const platform::CancelToken* cancel = CurrentCancel();
+    // Stored per pole figure in the order the iteration reads it: phi2
+    // outermost, then Phi, then the poles.
 #pragma omp parallel for schedule(static) num_threads(TeamFor(200LL * rows * nPhi2 * maxSymVectors))
     for (int r = 0; r < rows; ++r) {
         if (CancelRequested(cancel))
@@ -40,7 +42,7 @@ void HODF::PTranMat() {
         const double Phi = i * res * pi / 180.0;
         for (int l = 0; l < nPhi2; ++l) {
             const double phi2 = l * res * pi / 180.0;
-            int16_t* cell = &poleTable[(((size_t)j * nPhi + i) * nPhi2 + l) * stride];
+            int16_t* cell = &poleTable[PoleTableOffset(j, l, i)];
             for (int k = 0; k < poleCount[j]; ++k) {
                 double alpha, beta;
                 int a, b;

@@ -5,7 +5,12 @@
 // the ODF values are binned by the direction's position on the upper
 // hemisphere, with trapezoid half weights at the ends of phi1 and phi2 and
 // the cos-weighted Phi volumes.
+#include <omp.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -38,18 +43,63 @@ void InversePoleFigure(const double y[3], double res, int nAlpha, int nBeta, Val
     std::vector<double> accV((size_t)kBlocks * cells, 0.0);
     std::vector<double> accW((size_t)kBlocks * cells, 0.0);
 
+    // The ODF values of up to kTile consecutive phi1 indices, read per
+    // thread in one sweep before they are binned: neighbouring phi1 values
+    // share cache lines, so the sweep fetches each line once instead of once
+    // per phi1 index. The binning order stays phi1, Phi, phi2. A tile holds
+    // at most a block and about 16 MB (at least 4 phi1 indices).
+    const int n2 = b360 + 1;
+    const int blocks = std::clamp(kBlocks, 1, n2); // as RunBlocks cuts them
+    const size_t perPhi1 = (size_t)phiCount * n2;
+    const int kTile = (int)std::clamp<size_t>((16u << 20) / (perPhi1 * 9), 4,
+                                              (size_t)(n2 + blocks - 1) / blocks + 1);
+    const size_t tileCells = (size_t)kTile * perPhi1;
+    const int team = Threads();
+    std::vector<double> tileF((size_t)team * tileCells);
+    std::vector<uint8_t> tileOk((size_t)team * tileCells);
+    std::vector<int> tileBegin(team, -1), tileEnd(team, -1);
+    // Per thread and (Phi, phi2): the last direction binned there (NaN: none
+    // yet) and its alpha and beta index.
+    std::vector<double> cacheV((size_t)team * 3 * perPhi1,
+                               std::numeric_limits<double>::quiet_NaN());
+    std::vector<int> cacheA((size_t)team * 2 * perPhi1, 0);
+
     auto phi1Slice = [&](int block, int k) {
         double* V = &accV[(size_t)block * cells];
         double* W = &accW[(size_t)block * cells];
+        const int th = omp_get_thread_num();
+        double* tf = &tileF[(size_t)th * tileCells];
+        uint8_t* tok = &tileOk[(size_t)th * tileCells];
+        if (k < tileBegin[th] || k >= tileEnd[th]) {
+            const int blockEnd = (int)((long long)n2 * (block + 1) / blocks);
+            const int k1 = std::min(k + kTile, blockEnd);
+            for (int h = 0; h < phiCount; ++h)
+                for (int l = 0; l <= b360; ++l)
+                    for (int kk = k; kk < k1; ++kk) {
+                        const size_t at = ((size_t)(kk - k) * phiCount + h) * n2 + l;
+                        double f = 0.0;
+                        tok[at] = value(kk, h, l, &f) ? 1 : 0;
+                        tf[at] = f;
+                    }
+            tileBegin[th] = k;
+            tileEnd[th] = k1;
+        }
+        double* cx = &cacheV[(size_t)th * 3 * perPhi1];
+        double* cy = cx + perPhi1;
+        double* cz = cy + perPhi1;
+        int* ca = &cacheA[(size_t)th * 2 * perPhi1];
+        int* cb = ca + perPhi1;
+        const double* kf = tf + (size_t)(k - tileBegin[th]) * phiCount * n2;
+        const uint8_t* kok = tok + (size_t)(k - tileBegin[th]) * phiCount * n2;
         const double s1 = sn[k], c1 = cs[k];
         const double wk = (k == 0 || k == b360) ? 0.5 : 1.0;
         for (int h = 0; h < phiCount; ++h) {
             const double s = sn[h], c = cs[h];
             const double wh = wk * vol[h];
             for (int l = 0; l <= b360; ++l) {
-                double f;
-                if (!value(k, h, l, &f))
+                if (!kok[(size_t)h * n2 + l])
                     continue;
+                const double f = kf[(size_t)h * n2 + l];
                 const double s2 = sn[l], c2 = cs[l];
                 const double g[3][3] = {{c1 * c2 - s1 * s2 * c, s1 * c2 + c1 * s2 * c, s2 * s},
                                         {-c1 * s2 - s1 * c2 * c, -s1 * s2 + c1 * c2 * c, c2 * s},
@@ -63,16 +113,38 @@ void InversePoleFigure(const double y[3], double res, int nAlpha, int nBeta, Val
                 if (v[2] < 0.0)
                     for (double& x : v)
                         x = -x;
-                const double alpha = std::acos(std::clamp(v[2], -1.0, 1.0)) * 180.0 / pi;
-                double beta = v[0] == 0.0 ? std::atan(v[1] * 1e8) : std::atan(v[1] / v[0]);
-                if (v[0] < 0.0)
-                    beta += pi;
-                beta *= 180.0 / pi;
-                const int a = std::min((int)(alpha / res + 0.5), nAlpha - 1);
-                int b = 0;
-                if (a != 0) {
-                    b = (int)std::lround(beta / res) + period;
-                    b = ((b % period) + period) % period;
+                // The cell of a direction depends on its components only:
+                // the last direction seen at this (Phi, phi2) and its cell
+                // are kept, and an equal direction (for a sample axis such as
+                // ND every phi1 gives the same) skips the trigonometry.
+                const size_t key = (size_t)h * n2 + l;
+                int a, b;
+                if (v[0] == cx[key] && v[1] == cy[key] && v[2] == cz[key]) {
+                    a = ca[key];
+                    b = cb[key];
+                } else {
+                    const double alpha = std::acos(std::clamp(v[2], -1.0, 1.0)) * 180.0 / pi;
+                    double beta = v[0] == 0.0 ? std::atan(v[1] * 1e8) : std::atan(v[1] / v[0]);
+                    if (v[0] < 0.0)
+                        beta += pi;
+                    beta *= 180.0 / pi;
+                    a = std::min((int)(alpha / res + 0.5), nAlpha - 1);
+                    b = 0;
+                    if (a != 0) {
+                        // beta lies in [-90, 270] degrees, so b is almost always
+                        // in [0, 2 period): one subtraction instead of two
+                        // divisions.
+                        b = (int)std::lround(beta / res) + period;
+                        if (b >= period && b < 2 * period)
+                            b -= period;
+                        else if (b < 0 || b >= period)
+                            b = ((b % period) + period) % period;
+                    }
+                    cx[key] = v[0];
+                    cy[key] = v[1];
+                    cz[key] = v[2];
+                    ca[key] = a;
+                    cb[key] = b;
                 }
                 const double w = wh * ((l == 0 || l == b360) ? 0.5 : 1.0);
                 const double fv = f * w;

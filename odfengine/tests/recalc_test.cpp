@@ -5,6 +5,8 @@
 #include <numbers>
 
 #include "engine_common.h"
+#include "orimath/ranges.h"
+#include "parallel.h"
 #include "test_support.h"
 
 using namespace enginetest;
@@ -84,6 +86,119 @@ TEST(Recalculation, UniformOdfGivesUniformInversePoleFigures) {
                     EXPECT_NEAR(axes[r][k], r == k ? 1.0 : 0.0, 1e-12);
         }
     }
+}
+
+// The inverse pole figure binned the plain way: every orientation in phi1,
+// Phi, phi2 order, its cell found from the arccosine and arctangent each
+// time, summed per block of phi1 indices in the engine's fixed blocks.
+std::vector<double> PlainInversePoleFigure(const double y[3], int type, double res, int sampleSym,
+                                           double*** odf, int n1, int n, int n2, int nAlpha,
+                                           int nBeta) {
+    using std::numbers::pi;
+    const int b360 = (int)(360.0 / res + 0.5), b180 = (int)(180.0 / res + 0.5);
+    const int period = nBeta - 1;
+    const size_t cells = (size_t)nAlpha * nBeta;
+    const std::vector<double> vol = odfengine::PhiVolumes(b180 + 1, res, odfengine::kDegToRad);
+    const int blocks = std::min(odfengine::kBlocks, b360 + 1);
+    std::vector<double> V((size_t)blocks * cells), W((size_t)blocks * cells);
+    for (int blk = 0; blk < blocks; ++blk)
+        for (int k = (b360 + 1) * blk / blocks; k < (b360 + 1) * (blk + 1) / blocks; ++k)
+            for (int h = 0; h <= b180; ++h)
+                for (int l = 0; l <= b360; ++l) {
+                    int i1 = k, iPhi = h, i2 = l;
+                    ReduceODFSpace(&i1, &iPhi, &i2, type, res, sampleSym);
+                    if (i1 < 0 || i1 >= n1 || iPhi < 0 || iPhi >= n || i2 < 0 || i2 >= n2)
+                        continue;
+                    const double s1 = std::sin(k * res * pi / 180.0),
+                                 c1 = std::cos(k * res * pi / 180.0);
+                    const double s = std::sin(h * res * pi / 180.0),
+                                 c = std::cos(h * res * pi / 180.0);
+                    const double s2 = std::sin(l * res * pi / 180.0),
+                                 c2 = std::cos(l * res * pi / 180.0);
+                    const double g[3][3] = {
+                        {c1 * c2 - s1 * s2 * c, s1 * c2 + c1 * s2 * c, s2 * s},
+                        {-c1 * s2 - s1 * c2 * c, -s1 * s2 + c1 * c2 * c, c2 * s},
+                        {s1 * s, -c1 * s, c}};
+                    double v[3];
+                    for (int r = 0; r < 3; ++r)
+                        v[r] = g[r][0] * y[0] + g[r][1] * y[1] + g[r][2] * y[2];
+                    const double norm = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+                    for (double& x : v)
+                        x /= norm;
+                    if (v[2] < 0.0)
+                        for (double& x : v)
+                            x = -x;
+                    const double alpha = std::acos(std::clamp(v[2], -1.0, 1.0)) * 180.0 / pi;
+                    double beta = v[0] == 0.0 ? std::atan(v[1] * 1e8) : std::atan(v[1] / v[0]);
+                    if (v[0] < 0.0)
+                        beta += pi;
+                    beta *= 180.0 / pi;
+                    const int a = std::min((int)(alpha / res + 0.5), nAlpha - 1);
+                    int b = 0;
+                    if (a != 0) {
+                        b = (int)std::lround(beta / res) + period;
+                        b = ((b % period) + period) % period;
+                    }
+                    const double w = ((k == 0 || k == b360) ? 0.5 : 1.0) * vol[h] *
+                                     ((l == 0 || l == b360) ? 0.5 : 1.0);
+                    const double f = odf[i2][iPhi][i1];
+                    for (size_t at :
+                         {(size_t)a * nBeta + b, (size_t)a * nBeta + (b + period / 2) % period}) {
+                        V[blk * cells + at] += f * w;
+                        W[blk * cells + at] += w;
+                        if (a != nAlpha - 1)
+                            break;
+                    }
+                }
+    std::vector<double> out(cells);
+    for (size_t at = 0; at < cells; ++at) {
+        double v = 0.0, w = 0.0;
+        for (int blk = 0; blk < blocks; ++blk) {
+            v += V[blk * cells + at];
+            w += W[blk * cells + at];
+        }
+        out[at] = w > 0.0 && std::isfinite(v / w) ? v / w : 0.0;
+    }
+    for (int a = 0; a < nAlpha; ++a) {
+        if (a == 0)
+            for (int b = 1; b <= nBeta - 2; ++b)
+                out[b] = out[0];
+        out[(size_t)a * nBeta + nBeta - 1] = out[(size_t)a * nBeta];
+    }
+    return out;
+}
+
+// The engine reads the ODF in tiles and reuses the cell of a direction seen
+// before: the figure must equal the plain binning bit for bit, for a sample
+// axis (every phi1 gives the same direction), oblique directions and any
+// thread count.
+TEST(Recalculation, InversePoleFigureEqualsPlainBinning) {
+    const double directions[][3] = {{0, 0, 1}, {1, 0, 0}, {1, 2, 3}};
+    odfengine::SetMinParallelWork(0);
+    for (int sampleSym : {0, 1})
+        for (const auto& y : directions) {
+            SCOPED_TRACE("sampleSym " + std::to_string(sampleSym) + " y " + std::to_string(y[0]) +
+                         " " + std::to_string(y[1]) + " " + std::to_string(y[2]));
+            const double res = 5.0;
+            HODF e;
+            ASSERT_EQ(e.IniInvPolFigCal(0, kCubicLattice, y, res, sampleSym), 1);
+            Grid3<double> odf(Extent3{.phi1 = e.nPhi1, .Phi = e.nPhi, .phi2 = e.nPhi2});
+            ASSERT_EQ(odfengine::MakeModelODF(odf.Tree(), 0, kCubicLattice, res, sampleSym,
+                                              odfengine::DefaultRollingTexture(), 0.3),
+                      1);
+            const std::vector<double> plain = PlainInversePoleFigure(
+                y, 0, res, sampleSym, odf.Tree(), e.nPhi1, e.nPhi, e.nPhi2, e.nAlpha, e.nBeta);
+            for (int threads : {1, 3}) {
+                EngineRunOptions options;
+                options.threads = threads;
+                e.SetRunOptions(options);
+                Grid2<double> ipf(Extent2{.alpha = e.nAlpha, .beta = e.nBeta});
+                double axes[3][3];
+                ASSERT_EQ(e.GetInvPolFig(ipf.Tree(), axes, odf.Tree()), 1);
+                EXPECT_EQ(ipf.values(), plain) << threads << " threads";
+            }
+        }
+    odfengine::SetMinParallelWork(1000000);
 }
 
 TEST(Recalculation, InversePoleFigureFailures) {

@@ -178,9 +178,13 @@ class ODFENGINE_EXPORT HODF {
     // contiguous; empty when not allocated.
     std::vector<double> measured;
     std::vector<double> recalculated;
-    // Pole table: per (pole figure, Phi index, phi2 index, pole) the alpha and
-    // beta index of the pole of phi1 = 0, as int16 pairs.
+    // Pole table: per (pole figure, phi2 index, Phi index, pole) the alpha and
+    // beta index of the pole of phi1 = 0, as int16 pairs (phi2 outermost: the
+    // order in which the iteration and the recalculation read it).
     std::vector<int16_t> poleTable;
+    size_t PoleTableOffset(int j, int l, int i) const {
+        return (((size_t)j * nPhi2 + l) * nPhi + i) * 2 * maxSymVectors;
+    }
     // Weight sums of PGeneration per pole figure (they do not depend on the
     // ODF), filled on first use in a GetODF run.
     std::vector<std::vector<double>> weightCache;
