@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "auxdialogs/auxdialogs.h"
 #include "commands.h"
 #include "dialog_util.h"
 #include "hand_off.h"
@@ -30,6 +31,7 @@
 #include "profile_keys.h"
 #include "recalc_dialogs.h"
 #include "small_dialogs.h"
+#include "wulffplot/pf_stero.h"
 
 namespace quelta {
 
@@ -272,6 +274,32 @@ void CMainFrame::RunCommand(int id) {
         break;
     case kCmdInversePoleFigure:
         OnInversePoleFigure();
+        break;
+    // The tools are modeless and delete themselves when closed; each entry
+    // opens a window of its own beside any already open.
+    case kCmdVolumeFractionIdeal:
+        auxdialogs::OpenVolumeFractionTool(this);
+        break;
+    case kCmdVolumeFractionArbitrary:
+        auxdialogs::OpenFastVolumeFractionTool(this);
+        break;
+    case kCmdRotatePF:
+        auxdialogs::OpenRotatePoleFigureTool(this);
+        break;
+    case kCmdPFPositions:
+        wulffplot::OpenPoleFigurePositions(this);
+        break;
+    case kCmdMillerEuler:
+        auxdialogs::OpenMillerEulerTool(this);
+        break;
+    case kCmdSymmetricalOrientations:
+        auxdialogs::OpenSymmetricOrientationsTool(this);
+        break;
+    case kCmdRandomODF:
+        auxdialogs::OpenRandomSampleTool(this);
+        break;
+    case kCmdMisorientation:
+        auxdialogs::OpenMisorientationTool(this);
         break;
     case kCmdInputDataFormat: {
         InputFormatDialog dialog(this);
