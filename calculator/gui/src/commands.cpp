@@ -9,9 +9,8 @@ namespace {
 
 using M = Menu;
 
-// The tool commands open dialogs that this program does not have yet, so
-// they are listed but unavailable; "Stored Energy Distribution" is always
-// disabled.
+// "Stored Energy Distribution" is always disabled; every other command opens
+// its dialog (the tool commands open the modeless tool dialogs).
 const Command kCommands[] = {
     {kCmdExit, M::File, "E&xit", "Quit the application; prompts to save documents\nExit", nullptr,
      true},
@@ -45,22 +44,21 @@ const Command kCommands[] = {
      "Calculate an ODF from orientation-map files\nODF from OIM", nullptr, true},
 
     {kCmdVolumeFractionIdeal, M::Tools, "Volume Fraction (Ideal Orientations and Fibers)",
-     "Volume fractions of ideal orientations and fibers in an ODF\nVolume Fraction", nullptr,
-     false},
+     "Volume fractions of ideal orientations and fibers in an ODF\nVolume Fraction", nullptr, true},
     {kCmdVolumeFractionArbitrary, M::Tools, "Volume Fraction (Arbitrary Orientations)",
-     "Volume fractions of arbitrary orientations in an ODF\nVolume Fraction", nullptr, false},
+     "Volume fractions of arbitrary orientations in an ODF\nVolume Fraction", nullptr, true},
     {kCmdRotatePF, M::Tools, "Rotate Pole Figure", "Rotate a pole figure\nRotate Pole Figure",
-     nullptr, false},
+     nullptr, true},
     {kCmdPFPositions, M::Tools, "Calculate Orientations' Postitions on PF",
-     "Show the poles of an orientation on a pole figure\nPositions on PF", nullptr, false},
+     "Show the poles of an orientation on a pole figure\nPositions on PF", nullptr, true},
     {kCmdMillerEuler, M::Tools, "Miller <--> Euler",
-     "Convert between Miller indices and Euler angles\nMiller <--> Euler", nullptr, false},
+     "Convert between Miller indices and Euler angles\nMiller <--> Euler", nullptr, true},
     {kCmdSymmetricalOrientations, M::Tools, "Calculate Symmetrical Orientations",
-     "List the symmetrically equivalent orientations\nSymmetrical Orientations", nullptr, false},
+     "List the symmetrically equivalent orientations\nSymmetrical Orientations", nullptr, true},
     {kCmdRandomODF, M::Tools, "Generate Random ODF/PF File",
-     "Write a random ODF or pole figure file\nRandom ODF/PF", nullptr, false},
+     "Write a random ODF or pole figure file\nRandom ODF/PF", nullptr, true},
     {kCmdMisorientation, M::Tools, "Calculation Mis-Orientation between two grains",
-     "Misorientation between two grains\nMis-Orientation", nullptr, false},
+     "Misorientation between two grains\nMis-Orientation", nullptr, true},
 
     {kCmdInputDataFormat, M::Settings, "Input Data Format Setting ...",
      "Choose the input data format of the ODF calculation\nInput Data Format", nullptr, true},

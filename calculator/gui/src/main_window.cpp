@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "auxdialogs/auxdialogs.h"
 #include "commands.h"
 #include "dialog_util.h"
 #include "gbcd_dialogs.h"
@@ -32,6 +33,7 @@
 #include "property_dialogs.h"
 #include "recalc_dialogs.h"
 #include "small_dialogs.h"
+#include "wulffplot/pf_stero.h"
 
 namespace quelta {
 
@@ -312,6 +314,32 @@ void CMainFrame::RunCommand(int id) {
         break;
     case kCmdODFFromOIM:
         OnODFFromOIM();
+        break;
+    // The tools are modeless and delete themselves when closed; each entry
+    // opens a window of its own beside any already open.
+    case kCmdVolumeFractionIdeal:
+        auxdialogs::OpenVolumeFractionTool(this);
+        break;
+    case kCmdVolumeFractionArbitrary:
+        auxdialogs::OpenFastVolumeFractionTool(this);
+        break;
+    case kCmdRotatePF:
+        auxdialogs::OpenRotatePoleFigureTool(this);
+        break;
+    case kCmdPFPositions:
+        wulffplot::OpenPoleFigurePositions(this);
+        break;
+    case kCmdMillerEuler:
+        auxdialogs::OpenMillerEulerTool(this);
+        break;
+    case kCmdSymmetricalOrientations:
+        auxdialogs::OpenSymmetricOrientationsTool(this);
+        break;
+    case kCmdRandomODF:
+        auxdialogs::OpenRandomSampleTool(this);
+        break;
+    case kCmdMisorientation:
+        auxdialogs::OpenMisorientationTool(this);
         break;
     case kCmdInputDataFormat: {
         InputFormatDialog dialog(this);

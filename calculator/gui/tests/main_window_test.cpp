@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
 #include <QScreen>
@@ -37,6 +38,26 @@ class QueltaWindowTest : public GuiTest {
     std::vector<std::string> opened_;
 };
 
+// The one modeless tool window of the frame, which must be called name.
+// Checks that it is shown, non-modal and a child of the frame, then closes
+// it and checks that closing deletes it.
+void ExpectToolOpensAndCloses(CMainFrame& window, const std::string& name) {
+    QList<QDialog*> tools;
+    for (QDialog* d : window.findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+        if (d->isVisible())
+            tools << d;
+    ASSERT_EQ(tools.size(), 1);
+    QPointer<QDialog> tool = tools.front();
+    EXPECT_EQ(tool->objectName().toStdString(), name);
+    EXPECT_TRUE(tool->isWindow());
+    EXPECT_FALSE(tool->isModal());
+    EXPECT_EQ(tool->parentWidget(), &window);
+    EXPECT_TRUE(tool->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(tool.isNull()) << name << " outlives its closing";
+    EXPECT_TRUE(window.isVisible());
+}
+
 // Every available command reaches its handler and opens its dialog; the
 // others are shown disabled and do nothing.
 TEST_F(QueltaWindowTest, EveryCommandReachesItsHandler) {
@@ -54,6 +75,17 @@ TEST_F(QueltaWindowTest, EveryCommandReachesItsHandler) {
         {kCmdElastic, "elasticDialog"},
         {kCmdMagnetic, "magneticDialog"},
         {kCmdODFFromOIM, "oimDialog"},
+    };
+    // The modeless tool windows of the Tools menu.
+    const std::map<int, std::string> toolOf = {
+        {kCmdVolumeFractionIdeal, "oriVolFractionDialog"},
+        {kCmdVolumeFractionArbitrary, "fastVFDialog"},
+        {kCmdRotatePF, "rotatePFDialog"},
+        {kCmdPFPositions, "pfSteroDialog"},
+        {kCmdMillerEuler, "millerEulerDialog"},
+        {kCmdSymmetricalOrientations, "symOriDialog"},
+        {kCmdRandomODF, "randomSampleDialog"},
+        {kCmdMisorientation, "misOriAxisDialog"},
     };
     for (const Command& c : Commands()) {
         SCOPED_TRACE(c.id);
@@ -81,12 +113,20 @@ TEST_F(QueltaWindowTest, EveryCommandReachesItsHandler) {
             EXPECT_EQ(opened_, std::vector<std::string>{"helpDialog"});
         else if (c.id == kCmdExit)
             EXPECT_FALSE(window.isVisible());
-        else
+        else if (c.menu == Menu::Tools) {
+            EXPECT_TRUE(opened_.empty());
+            ExpectToolOpensAndCloses(window, toolOf.at(c.id));
+        } else
             EXPECT_EQ(opened_, std::vector<std::string>{dialogOf.at(c.id)});
     }
-    // Only the menu and toolbar entries whose jobs exist are enabled.
+    // Only the menu and toolbar entries whose jobs exist are enabled; every
+    // tool is.
     EXPECT_FALSE(FindCommand(kCmdStoredEnergy)->available);
-    EXPECT_FALSE(FindCommand(kCmdMillerEuler)->available);
+    for (const Command& c : Commands()) {
+        if (c.menu == Menu::Tools) {
+            EXPECT_TRUE(c.available) << c.id;
+        }
+    }
 }
 
 TEST_F(QueltaWindowTest, InputDataFormatChoosesTheODFDialog) {

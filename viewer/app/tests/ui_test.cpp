@@ -16,7 +16,9 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -80,8 +82,9 @@ class UiTest : public ::testing::Test {
         WriteProfileInt("AutoLoad", "AutoLoad", 0);
     }
     void TearDown() override {
-        for (DocumentWindow* w : window_->DocumentWindows())
-            w->GetDocument()->MarkSaved();
+        if (window_)
+            for (DocumentWindow* w : window_->DocumentWindows())
+                w->GetDocument()->MarkSaved();
         window_.reset();
         platform::SetMessageHandler(previous_);
     }
@@ -109,6 +112,40 @@ class UiTest : public ::testing::Test {
     std::function<int(QDialog&)> dialogAnswer_;
     std::vector<std::pair<int, int>> formats_;
 };
+
+// The modeless tool dialog of each Tools entry, by object name.
+const QMap<int, QString>& ToolDialogs() {
+    static const QMap<int, QString> tools = {
+        {ID_TOOL_VOLUME_IDEAL, "oriVolFractionDialog"}, {ID_TOOL_VOLUME_ARBITRARY, "fastVFDialog"},
+        {ID_TOOL_ROTATE_PF, "rotatePFDialog"},          {ID_TOOL_PF_POSITIONS, "pfSteroDialog"},
+        {ID_TOOL_MILLER_EULER, "millerEulerDialog"},    {ID_TOOL_SYMMETRICAL, "symOriDialog"},
+        {ID_TOOL_RANDOM, "randomSampleDialog"},         {ID_TOOL_3D_PF, "pf3DDialog"},
+        {ID_TOOL_MISORIENTATION, "misOriAxisDialog"},
+    };
+    return tools;
+}
+
+// The shown top-level windows of the frame called name.
+QList<QWidget*> ShownToolWindows(MainWindow* frame, const QString& name) {
+    QList<QWidget*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->parentWidget() == frame && w->objectName() == name)
+            out << w;
+    return out;
+}
+
+// The tool window a Tools entry opened: one, modeless, child of the frame;
+// closing it deletes it.
+void ExpectToolOpensAndCloses(MainWindow* frame, const QString& name) {
+    const QList<QWidget*> shown = ShownToolWindows(frame, name);
+    ASSERT_EQ(shown.size(), 1) << name.toStdString();
+    QPointer<QWidget> tool = shown.front();
+    EXPECT_FALSE(tool->isModal());
+    EXPECT_TRUE(tool->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(tool.isNull()) << name.toStdString() << " outlives its closing";
+    EXPECT_TRUE(frame->isVisible());
+}
 
 TEST_F(UiTest, EveryCommandReachesItsHandlerOrIsDisabled) {
     DocumentWindow* w = FilledDocument();
@@ -140,22 +177,15 @@ TEST_F(UiTest, EveryCommandReachesItsHandlerOrIsDisabled) {
         action->trigger();
         ASSERT_FALSE(window_->handledCommands.empty());
         EXPECT_EQ(window_->handledCommands.front(), c.id);
+        if (ToolDialogs().contains(c.id))
+            ExpectToolOpensAndCloses(window_.get(), ToolDialogs()[c.id]);
         ++triggered;
     }
-    // Off: the tools of libraries not built yet, and redo with nothing
-    // undone.
-    const QList<int> expectedOff = {ID_EDIT_REDO,          ID_3D_ODF,
-                                    ID_TOOL_VOLUME_IDEAL,  ID_TOOL_VOLUME_ARBITRARY,
-                                    ID_TOOL_ROTATE_PF,     ID_TOOL_PF_POSITIONS,
-                                    ID_TOOL_MILLER_EULER,  ID_TOOL_SYMMETRICAL,
-                                    ID_TOOL_RANDOM,        ID_TOOL_3D_PF,
-                                    ID_TOOL_MISORIENTATION};
+    // Off: redo with nothing undone.
+    const QList<int> expectedOff = {ID_EDIT_REDO};
     for (int id : disabled)
         EXPECT_TRUE(expectedOff.contains(id)) << "disabled: " << id;
-    EXPECT_GT(triggered, 35);
-    // The tools of libraries that are not there yet are disabled.
-    for (int id : {ID_TOOL_MILLER_EULER, ID_TOOL_3D_PF, ID_3D_ODF})
-        EXPECT_FALSE(window_->Action(id)->isEnabled());
+    EXPECT_GT(triggered, 45);
     // Print to PDF wrote its file; Add GBCD added from the registry's filter.
     EXPECT_TRUE(QFile::exists(files_[ID_FILE_PRINT_DIRECT]));
     EXPECT_TRUE(dialogs_.contains("exportDialog153"));
@@ -163,6 +193,45 @@ TEST_F(UiTest, EveryCommandReachesItsHandlerOrIsDisabled) {
     // Close with the last command: the window goes, no document is left.
     window_->Action(ID_FILE_CLOSE)->trigger();
     QApplication::processEvents();
+}
+
+// "3D_ODF" shows and hides the one dialog made at start-up; the entry is
+// checked exactly while it is shown, also when the dialog hides itself.
+TEST_F(UiTest, ThreeDOdfEntryShowsAndHidesTheOneDialog) {
+    QAction* entry = window_->Action(ID_3D_ODF);
+    QPointer<QDialog> dialog = window_->OdfView3D();
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_EQ(dialog->objectName(), "odf3DDialog");
+    EXPECT_EQ(dialog->parentWidget(), window_.get());
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(entry->isChecked());
+
+    entry->trigger();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isModal());
+    EXPECT_TRUE(entry->isChecked());
+    // Its own Close button only hides it.
+    auto* close = dialog->findChild<QPushButton*>("closeButton");
+    ASSERT_NE(close, nullptr);
+    close->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(entry->isChecked());
+    // Closing the window the same way, then the entry twice.
+    entry->trigger();
+    EXPECT_TRUE(entry->isChecked());
+    dialog->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_FALSE(entry->isChecked());
+    entry->trigger();
+    entry->trigger();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(entry->isChecked());
+    // It goes with the frame.
+    window_.reset();
+    EXPECT_TRUE(dialog.isNull());
 }
 
 TEST_F(UiTest, ContextMenuEntriesOpenTheirFormatPage) {

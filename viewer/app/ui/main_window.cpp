@@ -27,9 +27,11 @@
 #include <optional>
 #include <unistd.h>
 
+#include "auxdialogs/auxdialogs.h"
 #include "commands.h"
 #include "dataformats/file_layouts.h"
 #include "dialogs.h"
+#include "eulerbox/odf_3d_view.h"
 #include "icons.h"
 #include "page_output.h"
 #include "page_view.h"
@@ -39,6 +41,7 @@
 #include "plotkit/display_common.h"
 #include "result_dispatch.h"
 #include "tool_windows.h"
+#include "wulffplot/pf_stero.h"
 #if LUMENO_HAVE_HIRESPLOT_DIALOGS
 #include "hiresplot_dialogs/hiresplot_dialogs.h"
 #include "hiresplot_dialogs/viewer_windows.h"
@@ -61,26 +64,6 @@ QString Filters(dataformats::FileFamily family) {
 
 QString DocumentFilter() {
     return "Lumeno Files (*.grdoc);;All Files (*)";
-}
-
-// Tools whose dialogs belong to libraries this program does not have yet:
-// shown in the menu, disabled.
-bool IsUnbuiltTool(int id) {
-    switch (id) {
-    case ID_3D_ODF:
-    case ID_TOOL_VOLUME_IDEAL:
-    case ID_TOOL_VOLUME_ARBITRARY:
-    case ID_TOOL_ROTATE_PF:
-    case ID_TOOL_PF_POSITIONS:
-    case ID_TOOL_MILLER_EULER:
-    case ID_TOOL_SYMMETRICAL:
-    case ID_TOOL_RANDOM:
-    case ID_TOOL_3D_PF:
-    case ID_TOOL_MISORIENTATION:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // The list an Add command creates.
@@ -225,6 +208,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     crystal_ = new CrystalWindow(this);
     densitometer_->RestorePlace();
     crystal_->RestorePlace();
+    odfView3D_ = new C3DDisDlg2(this);
+    odfView3D_->hide();
+    odfView3D_->installEventFilter(this);
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this] {
         BuildMenus();
         UpdateCommands();
@@ -427,8 +413,6 @@ void MainWindow::UpdateCommands() {
         const int addList = ListOfAdd(id);
         if (addList >= 0)
             on = doc != nullptr && Document::CanCreate(addList);
-        else if (IsUnbuiltTool(id))
-            on = false;
         else
             switch (id) {
             case ID_FILE_CLOSE:
@@ -487,6 +471,7 @@ void MainWindow::UpdateCommands() {
     }
     actions_[ID_DENSITOMETER]->setChecked(densitometer_ != nullptr && densitometer_->isVisible());
     actions_[ID_ORIENTATION_VIEWER]->setChecked(crystal_ != nullptr && crystal_->isVisible());
+    actions_[ID_3D_ODF]->setChecked(odfView3D_ != nullptr && odfView3D_->isVisible());
     if (w != nullptr)
         w->UpdateTitle();
 }
@@ -877,6 +862,17 @@ void MainWindow::ToggleTool(QWidget* tool, int id) {
         w->View()->SetToolReadout(readout);
 }
 
+QDialog* MainWindow::OdfView3D() const {
+    return odfView3D_;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == odfView3D_ && !event->spontaneous() &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        actions_[ID_3D_ODF]->setChecked(event->type() == QEvent::Show);
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void MainWindow::OnCommand(int id) {
     handledCommands.push_back(id);
     DocumentWindow* w = ActiveDocumentWindow();
@@ -1032,6 +1028,38 @@ void MainWindow::OnCommand(int id) {
     case ID_ORIENTATION_VIEWER:
         ToggleTool(crystal_, id);
         break;
+    case ID_3D_ODF:
+        ToggleTool(odfView3D_, id);
+        break;
+    // The tool dialogs are modeless and delete themselves when closed; each
+    // entry opens a window of its own beside any already open.
+    case ID_TOOL_VOLUME_IDEAL:
+        auxdialogs::OpenVolumeFractionTool(this);
+        break;
+    case ID_TOOL_VOLUME_ARBITRARY:
+        auxdialogs::OpenFastVolumeFractionTool(this);
+        break;
+    case ID_TOOL_ROTATE_PF:
+        auxdialogs::OpenRotatePoleFigureTool(this);
+        break;
+    case ID_TOOL_PF_POSITIONS:
+        wulffplot::OpenPoleFigurePositions(this);
+        break;
+    case ID_TOOL_MILLER_EULER:
+        auxdialogs::OpenMillerEulerTool(this);
+        break;
+    case ID_TOOL_SYMMETRICAL:
+        auxdialogs::OpenSymmetricOrientationsTool(this);
+        break;
+    case ID_TOOL_RANDOM:
+        auxdialogs::OpenRandomSampleTool(this);
+        break;
+    case ID_TOOL_3D_PF:
+        auxdialogs::Open3DPoleFigureTool(this);
+        break;
+    case ID_TOOL_MISORIENTATION:
+        auxdialogs::OpenMisorientationTool(this);
+        break;
     case ID_VIEW_TOOLBAR:
         toolbar_->setVisible(!toolbar_->isVisible());
         actions_[id]->setChecked(toolbar_->isVisible());
@@ -1066,7 +1094,6 @@ void MainWindow::OnCommand(int id) {
         break;
     }
     default:
-        // The tools of libraries not built yet are disabled and do nothing.
         break;
     }
     UpdateCommands();

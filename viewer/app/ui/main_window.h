@@ -14,6 +14,7 @@
 
 #include "document.h"
 
+class C3DDisDlg2;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -92,6 +93,8 @@ class MainWindow : public QMainWindow {
     ObjectClipboard& Clipboard() { return clipboard_; }
     DensitometerWindow* Densitometer() const { return densitometer_; }
     CrystalWindow* Crystal() const { return crystal_; }
+    // The 3-D ODF dialog: created hidden, shown and hidden by "3D_ODF".
+    QDialog* OdfView3D() const;
     QStringList RecentFiles() const;
 
     // A result from the calculation program (the "result KIND PATH" line):
@@ -118,6 +121,8 @@ class MainWindow : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // Keeps the "3D_ODF" check in step when the dialog hides itself.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void CreateActions();
@@ -143,6 +148,7 @@ class MainWindow : public QMainWindow {
     QLabel* message_ = nullptr;
     DensitometerWindow* densitometer_ = nullptr;
     CrystalWindow* crystal_ = nullptr;
+    C3DDisDlg2* odfView3D_ = nullptr;
     ObjectClipboard clipboard_;
     QTimer autosaveTimer_;
     int untitledCount_ = 0;
