@@ -8,8 +8,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <algorithm>
 
 #include "commands.h"
+#include "dataformats/file_layouts.h"
 #include "dialog_util.h"
 #include "odf_setup_dialogs.h"
 
@@ -52,7 +54,14 @@ OdfSetupDialog::OdfSetupDialog(QWidget* parent)
     grid->addWidget(file_, 1, 1);
     QPushButton* browse = BrowseButton(area, "pfFile");
     grid->addWidget(browse, 1, 2);
+    // A file of several pole figures (UXD, four-line rings, starred
+    // keywords): the figure used is kept with the name as "FILE#N".
+    grid->addWidget(new QLabel("Figure in file", area), 2, 0);
+    figure_ = new QComboBox(area);
+    figure_->setObjectName("pfFigureCombo");
+    grid->addWidget(figure_, 2, 1, Qt::AlignLeft);
     PoleFigureArea()->addLayout(grid);
+    connect(file_, &QLineEdit::textChanged, this, [this] { ListFigures(0); });
 
     countCombo_->setCurrentIndex(count_ - 1);
     for (int i = 0; i < count_; ++i)
@@ -69,13 +78,34 @@ void OdfSetupDialog::StoreShownPoleFigure() {
     for (int j = 0; j < 3; ++j)
         hkl_[shown_][j] = EditInt(hklEdit_[j]);
     files_[shown_] = file_->text();
+    if (figure_->currentIndex() > 0)
+        files_[shown_] += QString("#%1").arg(figure_->currentIndex() + 1);
 }
 
 void OdfSetupDialog::ShowSlot(int index) {
     for (int j = 0; j < 3; ++j)
         hklEdit_[j]->setText(QString::number(hkl_[index][j]));
-    file_->setText(files_[index]);
+    const dataformats::FigureReference ref =
+        dataformats::SplitFigureReference(files_[index].toStdString());
+    file_->setText(QString::fromStdString(ref.path));
+    ListFigures(ref.numbered ? ref.index : 0);
     shown_ = index;
+}
+
+void OdfSetupDialog::ListFigures(int selected) {
+    int count = 1;
+    const std::string path = file_->text().toStdString();
+    if (const auto layout = dataformats::DetectLayout(path);
+        layout && (*layout)->family == dataformats::FileFamily::PoleFigure) {
+        if (const auto n = (*layout)->Count(path); n && *n > 1)
+            count = *n;
+    }
+    const QSignalBlocker block(figure_);
+    figure_->clear();
+    for (int i = 1; i <= count; ++i)
+        figure_->addItem(QString::number(i));
+    figure_->setCurrentIndex(std::clamp(selected, 0, count - 1));
+    figure_->setEnabled(count > 1);
 }
 
 void OdfSetupDialog::CountChanged(int index) {

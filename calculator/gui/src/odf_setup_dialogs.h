@@ -25,11 +25,16 @@ class OdfSetupDialog : public OdfSetupBase {
     void TabChanged(int index);
     void ShowSlot(int index);
     void BrowsePoleFigure();
+    // Offers the figures of the file named in the file edit (one entry per
+    // figure, enabled only when the file holds several) and selects
+    // `selected` (0-based).
+    void ListFigures(int selected);
 
     QComboBox* countCombo_;
     QTabBar* tabs_;
     QLineEdit* hklEdit_[3];
     QLineEdit* file_;
+    QComboBox* figure_;
     int shown_ = 0;
 };
 

@@ -183,6 +183,47 @@ TEST_F(QueltaDialogTest, ODFSetupRestoresItsInputs) {
     EXPECT_EQ(Find<QComboBox>(&again, "engineCombo")->currentIndex(), 2);
 }
 
+// Two figures of four-line rings, one after another (the layout of
+// several figures in one file), uniform values.
+void WriteTwoFigureRingFile(const QString& path) {
+    std::ofstream out(path.toStdString(), std::ios::binary);
+    for (const char* hkl : {"(111)", "(200)"}) {
+        out << "figure " << hkl << "\r\n" << hkl << "  5.0 90.0  5.0360.0 1 1 2-1 3  100    2\r\n";
+        for (int line = 0; line < 19 * 4; ++line) {
+            out << ' ';
+            for (int f = 0; f < 18; ++f)
+                out << " 100";
+            out << "\r\n";
+        }
+        out << "\r\n";
+    }
+}
+
+// A file of several pole figures offers its figures; the one chosen goes
+// to the job as "FILE#N" and comes back from the profile.
+TEST_F(QueltaDialogTest, ODFSetupPicksAFigureOfAMultiFigureFile) {
+    const QString file = Path("two.epf");
+    WriteTwoFigureRingFile(file);
+    {
+        OdfSetupDialog dialog;
+        SetCombo(&dialog, "pfCountCombo", 0);
+        SetPoleFigure(&dialog, 0, Sample("rolling_111.HPF"), 1, 1, 1);
+        auto* figure = Find<QComboBox>(&dialog, "pfFigureCombo");
+        EXPECT_FALSE(figure->isEnabled());
+        SetPoleFigure(&dialog, 0, file, 2, 0, 0);
+        ASSERT_EQ(figure->count(), 2);
+        EXPECT_TRUE(figure->isEnabled());
+        figure->setCurrentIndex(1);
+        SetText(&dialog, "odfFileEdit", Path("out.HODF"));
+        Click(&dialog, "okButton");
+        ASSERT_EQ(dialog.result(), QDialog::Accepted) << LastMessage();
+        EXPECT_EQ(QString(dialog.Request().info.pfNames[0]), file + "#2");
+    }
+    OdfSetupDialog again;
+    EXPECT_EQ(Text(&again, "pfFileEdit"), file);
+    EXPECT_EQ(Find<QComboBox>(&again, "pfFigureCombo")->currentIndex(), 1);
+}
+
 TEST_F(QueltaDialogTest, RecalcDialogsRestoreTheirInputs) {
     const QString odf = Sample("rolling_model.HODF");
     {
