@@ -93,20 +93,10 @@ GBCDInODFDialog::GBCDInODFDialog(QWidget* parent) : QDialog(parent) {
     warning->setPalette(red);
     layout->addWidget(warning);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* calculate = buttons->addButton("&Calculate", QDialogButtonBox::AcceptRole);
-    calculate->setObjectName("calculateButton");
-    calculate->setDefault(true);
-    QPushButton* cancel = buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
-    cancel->setObjectName("cancelButton");
-    QPushButton* help = buttons->addButton("&Help", QDialogButtonBox::HelpRole);
-    help->setObjectName("helpButton");
-    layout->addWidget(buttons);
+    AddCalculateButtons(
+        this, layout, "Cancel", "cancelButton", [this] { Calculate(); }, kGBCDInODFHelpFile);
 
     connect(browse, &QPushButton::clicked, this, &GBCDInODFDialog::BrowseOutput);
-    connect(calculate, &QPushButton::clicked, this, &GBCDInODFDialog::Calculate);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { ShowHelp(this, kGBCDInODFHelpFile); });
     connect(modes, &QButtonGroup::idToggled, this, [this](int, bool on) {
         if (on)
             ChooseMode();

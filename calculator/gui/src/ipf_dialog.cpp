@@ -58,20 +58,10 @@ IPFDialog::IPFDialog(QWidget* parent) : QDialog(parent) {
     grid->addWidget(browse, 1, 2);
     layout->addWidget(ipfBox);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* calculate = buttons->addButton("&Calculate", QDialogButtonBox::AcceptRole);
-    calculate->setObjectName("calculateButton");
-    calculate->setDefault(true);
-    QPushButton* close = buttons->addButton("Close", QDialogButtonBox::RejectRole);
-    close->setObjectName("closeButton");
-    QPushButton* help = buttons->addButton("&Help", QDialogButtonBox::HelpRole);
-    help->setObjectName("helpButton");
-    layout->addWidget(buttons);
+    AddCalculateButtons(
+        this, layout, "Close", "closeButton", [this] { Calculate(); }, kIPFHelpFile);
 
     connect(browse, &QPushButton::clicked, this, &IPFDialog::BrowseOutput);
-    connect(calculate, &QPushButton::clicked, this, &IPFDialog::Calculate);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { ShowHelp(this, kIPFHelpFile); });
 
     const QString odfFile = QString::fromStdString(platform::ReadProfile(kODFFileName));
     if (!odfFile.isEmpty())

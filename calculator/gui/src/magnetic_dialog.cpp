@@ -53,20 +53,10 @@ MagneticDialog::MagneticDialog(QWidget* parent) : QDialog(parent) {
     grid->addWidget(torque_, 3, 1);
     layout->addWidget(box);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* calculate = buttons->addButton("&Calculate", QDialogButtonBox::AcceptRole);
-    calculate->setObjectName("calculateButton");
-    calculate->setDefault(true);
-    QPushButton* close = buttons->addButton("Close", QDialogButtonBox::RejectRole);
-    close->setObjectName("closeButton");
-    QPushButton* help = buttons->addButton("&Help", QDialogButtonBox::HelpRole);
-    help->setObjectName("helpButton");
-    layout->addWidget(buttons);
+    AddCalculateButtons(
+        this, layout, "Close", "closeButton", [this] { Calculate(); }, kMagneticHelpFile);
 
     connect(browse, &QPushButton::clicked, this, &MagneticDialog::BrowseOutput);
-    connect(calculate, &QPushButton::clicked, this, &MagneticDialog::Calculate);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { ShowHelp(this, kMagneticHelpFile); });
 
     const QString odfFile = QString::fromStdString(platform::ReadProfile(kODFFileName));
     if (!odfFile.isEmpty())

@@ -54,20 +54,10 @@ PFDialog::PFDialog(QWidget* parent) : QDialog(parent) {
     grid->addWidget(browse, 1, 2);
     layout->addWidget(pfBox);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* calculate = buttons->addButton("&Calculate", QDialogButtonBox::AcceptRole);
-    calculate->setObjectName("calculateButton");
-    calculate->setDefault(true);
-    QPushButton* close = buttons->addButton("&Close", QDialogButtonBox::RejectRole);
-    close->setObjectName("closeButton");
-    QPushButton* help = buttons->addButton("&Help", QDialogButtonBox::HelpRole);
-    help->setObjectName("helpButton");
-    layout->addWidget(buttons);
+    AddCalculateButtons(
+        this, layout, "&Close", "closeButton", [this] { Calculate(); }, kPFHelpFile);
 
     connect(browse, &QPushButton::clicked, this, &PFDialog::BrowseOutput);
-    connect(calculate, &QPushButton::clicked, this, &PFDialog::Calculate);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { ShowHelp(this, kPFHelpFile); });
 
     const QString odfFile = QString::fromStdString(platform::ReadProfile(kODFFileName));
     if (!odfFile.isEmpty())
