@@ -30,11 +30,7 @@ GBCDInODFDialog::GBCDInODFDialog(QWidget* parent) : QDialog(parent) {
     params_.mode = calcjobs::GBCDMode::kODFSpace;
     auto* layout = new QVBoxLayout(this);
 
-    auto* odfBox = new QGroupBox("ODF", this);
-    auto* odfLayout = new QVBoxLayout(odfBox);
-    odf_ = new OdfInputPanel(odfBox);
-    odfLayout->addWidget(odf_);
-    layout->addWidget(odfBox);
+    odf_ = OdfInputPanel::AddInBox(this, layout);
 
     auto* box = new QGroupBox("GBCD in ODF space", this);
     auto* grid = new QGridLayout(box);
@@ -104,9 +100,7 @@ GBCDInODFDialog::GBCDInODFDialog(QWidget* parent) : QDialog(parent) {
 
     (platform::ReadProfile(kGBCDMisOrCSL) == 1 ? csl_ : misorientation_)->setChecked(true);
     ChooseMode();
-    const QString odfFile = QString::fromStdString(platform::ReadProfile(kODFFileName));
-    if (!odfFile.isEmpty())
-        odf_->Load(odfFile);
+    odf_->LoadRemembered();
 }
 
 void GBCDInODFDialog::ChooseMode() {

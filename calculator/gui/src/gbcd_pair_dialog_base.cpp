@@ -78,11 +78,7 @@ GBCDPairDialogBase::GBCDPairDialogBase(QWidget* parent, const char* objectName,
     params_.mode = mode;
     auto* layout = new QVBoxLayout(this);
 
-    auto* odfBox = new QGroupBox("ODF", this);
-    auto* odfLayout = new QVBoxLayout(odfBox);
-    odf_ = new OdfInputPanel(odfBox);
-    odfLayout->addWidget(odf_);
-    layout->addWidget(odfBox);
+    odf_ = OdfInputPanel::AddInBox(this, layout);
 
     auto* box = new QGroupBox("GBCD", this);
     auto* grid = new QGridLayout(box);
@@ -111,9 +107,7 @@ GBCDPairDialogBase::GBCDPairDialogBase(QWidget* parent, const char* objectName,
 }
 
 void GBCDPairDialogBase::Finish() {
-    const QString odfFile = QString::fromStdString(platform::ReadProfile(kODFFileName));
-    if (!odfFile.isEmpty())
-        odf_->Load(odfFile);
+    odf_->LoadRemembered();
 }
 
 void GBCDPairDialogBase::BrowseOutput() {

@@ -26,11 +26,7 @@ IPFDialog::IPFDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Inverse Pole Figure Calculation");
     auto* layout = new QVBoxLayout(this);
 
-    auto* odfBox = new QGroupBox("ODF", this);
-    auto* odfLayout = new QVBoxLayout(odfBox);
-    odf_ = new OdfInputPanel(odfBox);
-    odfLayout->addWidget(odf_);
-    layout->addWidget(odfBox);
+    odf_ = OdfInputPanel::AddInBox(this, layout);
 
     auto* ipfBox = new QGroupBox("Sample Direction", this);
     auto* grid = new QGridLayout(ipfBox);
@@ -63,9 +59,7 @@ IPFDialog::IPFDialog(QWidget* parent) : QDialog(parent) {
 
     connect(browse, &QPushButton::clicked, this, &IPFDialog::BrowseOutput);
 
-    const QString odfFile = QString::fromStdString(platform::ReadProfile(kODFFileName));
-    if (!odfFile.isEmpty())
-        odf_->Load(odfFile);
+    odf_->LoadRemembered();
 }
 
 void IPFDialog::BrowseOutput() {

@@ -24,11 +24,7 @@ MagneticDialog::MagneticDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Magnetocrystaline Property Calculation");
     auto* layout = new QVBoxLayout(this);
 
-    auto* odfBox = new QGroupBox("ODF", this);
-    auto* odfLayout = new QVBoxLayout(odfBox);
-    odf_ = new OdfInputPanel(odfBox);
-    odfLayout->addWidget(odf_);
-    layout->addWidget(odfBox);
+    odf_ = OdfInputPanel::AddInBox(this, layout);
 
     auto* box = new QGroupBox("Magnetocrystalline anisotropy", this);
     auto* grid = new QGridLayout(box);
@@ -58,9 +54,7 @@ MagneticDialog::MagneticDialog(QWidget* parent) : QDialog(parent) {
 
     connect(browse, &QPushButton::clicked, this, &MagneticDialog::BrowseOutput);
 
-    const QString odfFile = QString::fromStdString(platform::ReadProfile(kODFFileName));
-    if (!odfFile.isEmpty())
-        odf_->Load(odfFile);
+    odf_->LoadRemembered();
 }
 
 void MagneticDialog::BrowseOutput() {

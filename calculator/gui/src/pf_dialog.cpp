@@ -26,11 +26,7 @@ PFDialog::PFDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Pole Figue Calculation");
     auto* layout = new QVBoxLayout(this);
 
-    auto* odfBox = new QGroupBox("ODF", this);
-    auto* odfLayout = new QVBoxLayout(odfBox);
-    odf_ = new OdfInputPanel(odfBox);
-    odfLayout->addWidget(odf_);
-    layout->addWidget(odfBox);
+    odf_ = OdfInputPanel::AddInBox(this, layout);
 
     auto* pfBox = new QGroupBox("Pole Figure", this);
     auto* grid = new QGridLayout(pfBox);
@@ -59,9 +55,7 @@ PFDialog::PFDialog(QWidget* parent) : QDialog(parent) {
 
     connect(browse, &QPushButton::clicked, this, &PFDialog::BrowseOutput);
 
-    const QString odfFile = QString::fromStdString(platform::ReadProfile(kODFFileName));
-    if (!odfFile.isEmpty())
-        odf_->Load(odfFile);
+    odf_->LoadRemembered();
 }
 
 void PFDialog::BrowseOutput() {
