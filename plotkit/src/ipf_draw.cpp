@@ -8,6 +8,7 @@
 
 #include "orimath/constants.h"
 #include "orimath/projection.h"
+#include "plotkit/cubic_triangle.h"
 #include "plotkit/display_common.h"
 #include "plotkit/grid_contours.h"
 #include "plotkit/ipf_structure.h"
@@ -18,34 +19,6 @@ namespace {
 using orimath::kDegToRad;
 constexpr double kSqrt2 = 1.4142135623730951;
 
-// Clips the segment a-b to {f0 + t * df <= 0}; false when nothing is left.
-bool ClipLinear(double f0, double df, double& t0, double& t1) {
-    if (df == 0.0)
-        return f0 <= 0.0;
-    const double t = -f0 / df;
-    if (df > 0)
-        t1 = std::min(t1, t);
-    else
-        t0 = std::max(t0, t);
-    return t0 <= t1;
-}
-// Clips to the disc of radius r about (cx, cy).
-bool ClipDisc(double ax, double ay, double dx, double dy, double cx, double cy, double r,
-              double& t0, double& t1) {
-    const double ex = ax - cx, ey = ay - cy;
-    const double a = dx * dx + dy * dy;
-    const double b = 2 * (ex * dx + ey * dy);
-    const double c = ex * ex + ey * ey - r * r;
-    if (a == 0.0)
-        return c <= 0.0;
-    const double disc = b * b - 4 * a * c;
-    if (disc < 0)
-        return false;
-    const double sq = std::sqrt(disc);
-    t0 = std::max(t0, (-b - sq) / (2 * a));
-    t1 = std::min(t1, (-b + sq) / (2 * a));
-    return t0 <= t1;
-}
 } // namespace
 
 void CIPFStructure::Draw(CDC* dc, CPoint origin, int s, const COLORREF colours[10]) {
@@ -122,71 +95,19 @@ bool CIPFStructure::InTriangle(double x, double y) const {
 }
 
 void CIPFStructure::DrawTriangle(CDC* dc, int s) {
-    const int L = MmToPixels(s, info_.triangleSize);
-    const int h = static_cast<int>(kSqrt2 * L * 0.62481892805408 + 0.5);
-    const int x0 = origin_.x, y0 = origin_.y + h;
-    corners_[0] = {x0, y0};
-    corners_[1] = {x0 + L, y0};
-    corners_[2] = {x0 + h, y0 - h};
-    R_ = static_cast<int>(2 * L * 2.4142926122646062 + 0.5) / 2;
+    const CubicTriangle t = CubicTriangleAt(origin_, MmToPixels(s, info_.triangleSize));
+    corners_[0] = {t.x0, t.y0};
+    corners_[1] = {t.x0 + t.L, t.y0};
+    corners_[2] = {t.x0 + t.h, t.y0 - t.h};
+    R_ = t.R;
     centre_ = corners_[0];
-    const int R = R_;
-    // The great circle through [101] and [111] projects to the circle about
-    // (x0 - R, y0) of radius sqrt(2) R.
-    const double cx = x0 - R, cy = y0, cr = kSqrt2 * R;
-
-    auto map = [&](const orimath::GridPos& g, double& x, double& y) {
-        const double theta = (5.0 * g.col + 90.0) * kDegToRad;
-        const double rho = std::tan(2.5 * g.row * kDegToRad) * R;
-        x = std::cos(theta) * rho + x0;
-        y = y0 - std::sin(theta) * rho;
-    };
     ContourStyle style{info_.levels, info_.count, colours_, MmToPixels(s, info_.contourWidth),
                        bBlackWhite};
+    const CubicTriangleDecor decor{info_.showBorder != 0,         MmToPixels(s, info_.borderWidth),
+                                   info_.showLabels != 0,         TextOf(info_.fontName),
+                                   FontPixels(info_.fontSize, s), MmToPixels(s, 3)};
     // Data azimuths 265..320 and alpha up to 60 degrees cover the triangle.
-    DrawGridContours(
-        dc, &data_[0][0], 73, 0, 12, 53, 64, style,
-        [&](const orimath::GridPos& a, const orimath::GridPos& b, CPoint& pa, CPoint& pb) {
-            double ax, ay, bx, by;
-            map(a, ax, ay);
-            map(b, bx, by);
-            const double dx = bx - ax, dy = by - ay;
-            double t0 = 0, t1 = 1;
-            if (!ClipLinear(ay - y0, dy, t0, t1))
-                return false;
-            if (!ClipLinear((y0 - ay) - (ax - x0), -dy - dx, t0, t1))
-                return false;
-            if (!ClipDisc(ax, ay, dx, dy, cx, cy, cr, t0, t1))
-                return false;
-            auto px = [](double v) { return static_cast<int>(std::floor(v + 0.5)); };
-            pa = {px(ax + t0 * dx), px(ay + t0 * dy)};
-            pb = {px(ax + t1 * dx), px(ay + t1 * dy)};
-            return true;
-        });
-
-    if (info_.showBorder) {
-        ScopedPen pen(dc, MmToPixels(s, info_.borderWidth), 0);
-        const int rr = static_cast<int>(cr + 0.5);
-        dc->Arc(static_cast<int>(cx) - rr, y0 - rr, static_cast<int>(cx) + rr, y0 + rr,
-                corners_[1].x, corners_[1].y, corners_[2].x, corners_[2].y);
-        dc->MoveTo(corners_[2]);
-        dc->LineTo(corners_[0]);
-        dc->LineTo(corners_[1]);
-    }
-    rect_ = RECT{x0, y0 - h, x0 + L, y0};
-    if (info_.showLabels) {
-        const std::string face = TextOf(info_.fontName);
-        const int fh = FontPixels(info_.fontSize, s);
-        const int g = MmToPixels(s, 3);
-        ScopedFont font(dc, face, fh);
-        CSize e = dc->GetTextExtent("[001]");
-        dc->TextOut(x0 - e.cx / 2, y0 + g / 2, "[001]");
-        e = dc->GetTextExtent("[101]");
-        dc->TextOut(x0 + L - e.cx / 2, y0 + g / 2, "[101]");
-        e = dc->GetTextExtent("[111]");
-        dc->TextOut(x0 + h - e.cx / 2, y0 - h - g / 2 - e.cy, "[111]");
-        rect_ = RECT{x0 - 2 * fh, y0 - h - fh - g, x0 + L + 2 * fh, y0 + fh + g};
-    }
+    rect_ = DrawCubicTriangle(dc, t, &data_[0][0], 73, 0, 12, 53, 64, 5.0, style, decor);
 }
 
 bool CIPFStructure::InSector(double x, double y, double& alpha, double& beta) const {

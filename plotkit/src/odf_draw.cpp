@@ -8,6 +8,7 @@
 
 #include "plotkit/display_common.h"
 #include "plotkit/grid_contours.h"
+#include "plotkit/odf_key.h"
 #include "plotkit/odf_structure.h"
 
 using namespace plotkit;
@@ -175,37 +176,15 @@ void CODFStructure::DrawSectionDecor(CDC* dc, int section, CPoint c, int s) {
         const int fh = FontPixels(info_.titleFontSize, s);
         auto pieces = GreekWithSubscript("j", secSub, fh, Fmt(" = %d", section * 5), "Arial");
         pieces[0].face = TextOf(info_.titleFont);
-        CSize ext = DrawPieces(dc, 0, 0, pieces, false);
-        int x = c.x;
-        if (info_.titleAlign == 1)
-            x = c.x + (W - ext.cx) / 2;
-        if (info_.titleAlign == 2)
-            x = c.x + W - ext.cx;
-        const int top = c.y - G_ + std::max(0, (G_ - ext.cy) / 2);
-        DrawPieces(dc, x, top, pieces);
+        DrawOdfSectionTitle(dc, c, W, G_, info_.titleAlign, pieces);
     }
 }
 
 void CODFStructure::DrawKey(CDC* dc, CPoint c, int s) {
-    const int W = W_, H = H_;
-    const int g = MmToPixels(s, 5);
-    const int hh = static_cast<int>(s * 4 * 100 / 279.4 + 0.5);
-    const int len = static_cast<int>(std::sqrt(3.0) * hh + 0.5);
-    const CPoint hTip{c.x + W - 2 * g, c.y + g};
-    const CPoint vTip{c.x + g, c.y + H - 2 * g};
-    {
-        ScopedPen pen(dc, MmToPixels(s, info_.borderWidth), 0);
-        CBrush black(0);
-        CBrush* oldBrush = dc->SelectObject(&black);
-        dc->MoveTo(hTip);
-        dc->LineTo(c.x + g, c.y + g);
-        dc->LineTo(vTip);
-        const CPoint right[3] = {hTip, {hTip.x - len, hTip.y - hh}, {hTip.x - len, hTip.y + hh}};
-        dc->Polygon(right, 3);
-        const CPoint down[3] = {vTip, {vTip.x - hh, vTip.y - len}, {vTip.x + hh, vTip.y - len}};
-        dc->Polygon(down, 3);
-        dc->SelectObject(oldBrush);
-    }
+    const OdfKeyArrows arrows =
+        DrawOdfKeyArrows(dc, c, W_, H_, s, MmToPixels(s, info_.borderWidth));
+    const int g = arrows.g, hh = arrows.hh;
+    const CPoint hTip = arrows.hTip, vTip = arrows.vTip;
     const bool phi1Sections = info_.sectionAngle == 1;
     const std::string hSub = phi1Sections ? "2" : "1";
     const std::string secSub = phi1Sections ? "1" : "2";

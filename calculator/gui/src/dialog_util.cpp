@@ -1,11 +1,15 @@
 #include "dialog_util.h"
 
+#include <QBoxLayout>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 
 #include <cstdlib>
 
+#include "help_dialog.h"
 #include "platform/message_sink.h"
 
 namespace quelta {
@@ -25,6 +29,24 @@ QLineEdit* NamedEdit(QWidget* parent, const QString& name, const QString& text) 
     auto* edit = new QLineEdit(text, parent);
     edit->setObjectName(name + "Edit");
     return edit;
+}
+
+void AddCalculateButtons(QDialog* dialog, QBoxLayout* layout, const QString& rejectText,
+                         const QString& rejectName, const std::function<void()>& calculate,
+                         const QString& helpFile) {
+    auto* buttons = new QDialogButtonBox(dialog);
+    QPushButton* run = buttons->addButton("&Calculate", QDialogButtonBox::AcceptRole);
+    run->setObjectName("calculateButton");
+    run->setDefault(true);
+    QPushButton* reject = buttons->addButton(rejectText, QDialogButtonBox::RejectRole);
+    reject->setObjectName(rejectName);
+    QPushButton* help = buttons->addButton("&Help", QDialogButtonBox::HelpRole);
+    help->setObjectName("helpButton");
+    layout->addWidget(buttons);
+    QObject::connect(run, &QPushButton::clicked, dialog, calculate);
+    QObject::connect(reject, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(help, &QPushButton::clicked, dialog,
+                     [dialog, helpFile] { ShowHelp(dialog, helpFile); });
 }
 
 QPushButton* BrowseButton(QWidget* parent, const QString& name) {

@@ -30,11 +30,7 @@ GBCDInODFDialog::GBCDInODFDialog(QWidget* parent) : QDialog(parent) {
     params_.mode = calcjobs::GBCDMode::kODFSpace;
     auto* layout = new QVBoxLayout(this);
 
-    auto* odfBox = new QGroupBox("ODF", this);
-    auto* odfLayout = new QVBoxLayout(odfBox);
-    odf_ = new OdfInputPanel(odfBox);
-    odfLayout->addWidget(odf_);
-    layout->addWidget(odfBox);
+    odf_ = OdfInputPanel::AddInBox(this, layout);
 
     auto* box = new QGroupBox("GBCD in ODF space", this);
     auto* grid = new QGridLayout(box);
@@ -93,20 +89,10 @@ GBCDInODFDialog::GBCDInODFDialog(QWidget* parent) : QDialog(parent) {
     warning->setPalette(red);
     layout->addWidget(warning);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* calculate = buttons->addButton("&Calculate", QDialogButtonBox::AcceptRole);
-    calculate->setObjectName("calculateButton");
-    calculate->setDefault(true);
-    QPushButton* cancel = buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
-    cancel->setObjectName("cancelButton");
-    QPushButton* help = buttons->addButton("&Help", QDialogButtonBox::HelpRole);
-    help->setObjectName("helpButton");
-    layout->addWidget(buttons);
+    AddCalculateButtons(
+        this, layout, "Cancel", "cancelButton", [this] { Calculate(); }, kGBCDInODFHelpFile);
 
     connect(browse, &QPushButton::clicked, this, &GBCDInODFDialog::BrowseOutput);
-    connect(calculate, &QPushButton::clicked, this, &GBCDInODFDialog::Calculate);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { ShowHelp(this, kGBCDInODFHelpFile); });
     connect(modes, &QButtonGroup::idToggled, this, [this](int, bool on) {
         if (on)
             ChooseMode();
@@ -114,9 +100,7 @@ GBCDInODFDialog::GBCDInODFDialog(QWidget* parent) : QDialog(parent) {
 
     (platform::ReadProfile(kGBCDMisOrCSL) == 1 ? csl_ : misorientation_)->setChecked(true);
     ChooseMode();
-    const QString odfFile = QString::fromStdString(platform::ReadProfile(kODFFileName));
-    if (!odfFile.isEmpty())
-        odf_->Load(odfFile);
+    odf_->LoadRemembered();
 }
 
 void GBCDInODFDialog::ChooseMode() {

@@ -78,11 +78,7 @@ GBCDPairDialogBase::GBCDPairDialogBase(QWidget* parent, const char* objectName,
     params_.mode = mode;
     auto* layout = new QVBoxLayout(this);
 
-    auto* odfBox = new QGroupBox("ODF", this);
-    auto* odfLayout = new QVBoxLayout(odfBox);
-    odf_ = new OdfInputPanel(odfBox);
-    odfLayout->addWidget(odf_);
-    layout->addWidget(odfBox);
+    odf_ = OdfInputPanel::AddInBox(this, layout);
 
     auto* box = new QGroupBox("GBCD", this);
     auto* grid = new QGridLayout(box);
@@ -104,26 +100,14 @@ GBCDPairDialogBase::GBCDPairDialogBase(QWidget* parent, const char* objectName,
     grid->addWidget(browse, 2, 3);
     layout->addWidget(box);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* calculate = buttons->addButton("&Calculate", QDialogButtonBox::AcceptRole);
-    calculate->setObjectName("calculateButton");
-    calculate->setDefault(true);
-    QPushButton* cancel = buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
-    cancel->setObjectName("cancelButton");
-    QPushButton* help = buttons->addButton("&Help", QDialogButtonBox::HelpRole);
-    help->setObjectName("helpButton");
-    layout->addWidget(buttons);
+    AddCalculateButtons(
+        this, layout, "Cancel", "cancelButton", [this] { Calculate(); }, keys_.help);
 
     connect(browse, &QPushButton::clicked, this, &GBCDPairDialogBase::BrowseOutput);
-    connect(calculate, &QPushButton::clicked, this, &GBCDPairDialogBase::Calculate);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { ShowHelp(this, keys_.help); });
 }
 
 void GBCDPairDialogBase::Finish() {
-    const QString odfFile = QString::fromStdString(platform::ReadProfile(kODFFileName));
-    if (!odfFile.isEmpty())
-        odf_->Load(odfFile);
+    odf_->LoadRemembered();
 }
 
 void GBCDPairDialogBase::BrowseOutput() {

@@ -26,11 +26,7 @@ IPFDialog::IPFDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Inverse Pole Figure Calculation");
     auto* layout = new QVBoxLayout(this);
 
-    auto* odfBox = new QGroupBox("ODF", this);
-    auto* odfLayout = new QVBoxLayout(odfBox);
-    odf_ = new OdfInputPanel(odfBox);
-    odfLayout->addWidget(odf_);
-    layout->addWidget(odfBox);
+    odf_ = OdfInputPanel::AddInBox(this, layout);
 
     auto* ipfBox = new QGroupBox("Sample Direction", this);
     auto* grid = new QGridLayout(ipfBox);
@@ -58,24 +54,12 @@ IPFDialog::IPFDialog(QWidget* parent) : QDialog(parent) {
     grid->addWidget(browse, 1, 2);
     layout->addWidget(ipfBox);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* calculate = buttons->addButton("&Calculate", QDialogButtonBox::AcceptRole);
-    calculate->setObjectName("calculateButton");
-    calculate->setDefault(true);
-    QPushButton* close = buttons->addButton("Close", QDialogButtonBox::RejectRole);
-    close->setObjectName("closeButton");
-    QPushButton* help = buttons->addButton("&Help", QDialogButtonBox::HelpRole);
-    help->setObjectName("helpButton");
-    layout->addWidget(buttons);
+    AddCalculateButtons(
+        this, layout, "Close", "closeButton", [this] { Calculate(); }, kIPFHelpFile);
 
     connect(browse, &QPushButton::clicked, this, &IPFDialog::BrowseOutput);
-    connect(calculate, &QPushButton::clicked, this, &IPFDialog::Calculate);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { ShowHelp(this, kIPFHelpFile); });
 
-    const QString odfFile = QString::fromStdString(platform::ReadProfile(kODFFileName));
-    if (!odfFile.isEmpty())
-        odf_->Load(odfFile);
+    odf_->LoadRemembered();
 }
 
 void IPFDialog::BrowseOutput() {

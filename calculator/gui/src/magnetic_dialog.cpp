@@ -24,11 +24,7 @@ MagneticDialog::MagneticDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Magnetocrystaline Property Calculation");
     auto* layout = new QVBoxLayout(this);
 
-    auto* odfBox = new QGroupBox("ODF", this);
-    auto* odfLayout = new QVBoxLayout(odfBox);
-    odf_ = new OdfInputPanel(odfBox);
-    odfLayout->addWidget(odf_);
-    layout->addWidget(odfBox);
+    odf_ = OdfInputPanel::AddInBox(this, layout);
 
     auto* box = new QGroupBox("Magnetocrystalline anisotropy", this);
     auto* grid = new QGridLayout(box);
@@ -53,24 +49,12 @@ MagneticDialog::MagneticDialog(QWidget* parent) : QDialog(parent) {
     grid->addWidget(torque_, 3, 1);
     layout->addWidget(box);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* calculate = buttons->addButton("&Calculate", QDialogButtonBox::AcceptRole);
-    calculate->setObjectName("calculateButton");
-    calculate->setDefault(true);
-    QPushButton* close = buttons->addButton("Close", QDialogButtonBox::RejectRole);
-    close->setObjectName("closeButton");
-    QPushButton* help = buttons->addButton("&Help", QDialogButtonBox::HelpRole);
-    help->setObjectName("helpButton");
-    layout->addWidget(buttons);
+    AddCalculateButtons(
+        this, layout, "Close", "closeButton", [this] { Calculate(); }, kMagneticHelpFile);
 
     connect(browse, &QPushButton::clicked, this, &MagneticDialog::BrowseOutput);
-    connect(calculate, &QPushButton::clicked, this, &MagneticDialog::Calculate);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { ShowHelp(this, kMagneticHelpFile); });
 
-    const QString odfFile = QString::fromStdString(platform::ReadProfile(kODFFileName));
-    if (!odfFile.isEmpty())
-        odf_->Load(odfFile);
+    odf_->LoadRemembered();
 }
 
 void MagneticDialog::BrowseOutput() {

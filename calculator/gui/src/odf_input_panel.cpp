@@ -2,13 +2,17 @@
 
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "calcjobs/odf_info.h"
 #include "calcjobs/recalc_jobs.h"
 #include "dialog_util.h"
+#include "platform_profile/profile_entry.h"
+#include "profile_keys.h"
 
 namespace quelta {
 
@@ -28,6 +32,15 @@ OdfInputPanel::OdfInputPanel(QWidget* parent) : QWidget(parent) {
     infoLine_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     grid->addWidget(infoLine_, 1, 0, 1, 3);
     connect(browse, &QPushButton::clicked, this, &OdfInputPanel::Browse);
+}
+
+OdfInputPanel* OdfInputPanel::AddInBox(QWidget* parent, QBoxLayout* layout) {
+    auto* box = new QGroupBox("ODF", parent);
+    auto* boxLayout = new QVBoxLayout(box);
+    auto* panel = new OdfInputPanel(box);
+    boxLayout->addWidget(panel);
+    layout->addWidget(box);
+    return panel;
 }
 
 void OdfInputPanel::Browse() {
@@ -55,6 +68,12 @@ bool OdfInputPanel::EnsureLoaded() {
     if (HasInfo() && loaded_ == file_->text())
         return true;
     return Load(file_->text());
+}
+
+void OdfInputPanel::LoadRemembered() {
+    const QString odfFile = QString::fromStdString(platform::ReadProfile(kODFFileName));
+    if (!odfFile.isEmpty())
+        Load(odfFile);
 }
 
 QString OdfInputPanel::FileName() const {

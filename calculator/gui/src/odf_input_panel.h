@@ -6,6 +6,7 @@
 
 #include "dataformats/odf.h"
 
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 
@@ -17,12 +18,17 @@ class OdfInputPanel : public QWidget {
   public:
     explicit OdfInputPanel(QWidget* parent = nullptr);
 
+    // A new panel in an "ODF" group box of parent, the box added to layout.
+    static OdfInputPanel* AddInBox(QWidget* parent, QBoxLayout* layout);
+
     // Puts name into the edit and reads its description; on failure says
     // "Can not open " + name and keeps the previous description.
     bool Load(const QString& name);
     // Reads the file now in the edit again when it is not the one loaded
     // (the user typed a name); false after the failure message.
     bool EnsureLoaded();
+    // Loads the ODF file last used in the ODF calculation, when there is one.
+    void LoadRemembered();
 
     QString FileName() const;
     const RawHODFInfo& Info() const { return info_; }

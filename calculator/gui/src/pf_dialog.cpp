@@ -26,11 +26,7 @@ PFDialog::PFDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Pole Figue Calculation");
     auto* layout = new QVBoxLayout(this);
 
-    auto* odfBox = new QGroupBox("ODF", this);
-    auto* odfLayout = new QVBoxLayout(odfBox);
-    odf_ = new OdfInputPanel(odfBox);
-    odfLayout->addWidget(odf_);
-    layout->addWidget(odfBox);
+    odf_ = OdfInputPanel::AddInBox(this, layout);
 
     auto* pfBox = new QGroupBox("Pole Figure", this);
     auto* grid = new QGridLayout(pfBox);
@@ -54,24 +50,12 @@ PFDialog::PFDialog(QWidget* parent) : QDialog(parent) {
     grid->addWidget(browse, 1, 2);
     layout->addWidget(pfBox);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* calculate = buttons->addButton("&Calculate", QDialogButtonBox::AcceptRole);
-    calculate->setObjectName("calculateButton");
-    calculate->setDefault(true);
-    QPushButton* close = buttons->addButton("&Close", QDialogButtonBox::RejectRole);
-    close->setObjectName("closeButton");
-    QPushButton* help = buttons->addButton("&Help", QDialogButtonBox::HelpRole);
-    help->setObjectName("helpButton");
-    layout->addWidget(buttons);
+    AddCalculateButtons(
+        this, layout, "&Close", "closeButton", [this] { Calculate(); }, kPFHelpFile);
 
     connect(browse, &QPushButton::clicked, this, &PFDialog::BrowseOutput);
-    connect(calculate, &QPushButton::clicked, this, &PFDialog::Calculate);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { ShowHelp(this, kPFHelpFile); });
 
-    const QString odfFile = QString::fromStdString(platform::ReadProfile(kODFFileName));
-    if (!odfFile.isEmpty())
-        odf_->Load(odfFile);
+    odf_->LoadRemembered();
 }
 
 void PFDialog::BrowseOutput() {
