@@ -28,6 +28,7 @@ struct VolfracOptions {
 
 struct MicrostructureOptions {
     std::string odf;
+    std::string gbcd;
     std::string output;
     std::string crystal = "cubic";
     std::vector<double> lattice{1, 1, 1, 90, 90, 90};
@@ -161,6 +162,14 @@ void RunMicrostructure(const MicrostructureOptions& opt) {
     }
     if (!(opt.unit > 0))
         Fail("The unit size must be positive", kExitUsage);
+    if (!opt.gbcd.empty()) {
+        int gbcdCrystal = 0;
+        if (std::string message = msgen::LoadGBCDAngles(opt.gbcd, &params.gbcdAngles, &gbcdCrystal);
+            !message.empty())
+            Fail(message);
+        if (gbcdCrystal != params.crystalType)
+            Fail("The GBCD file is for another crystal system than the map", kExitUsage);
+    }
     msgen::Microstructure ms;
     if (std::string message =
             opt.odf.empty() ? msgen::Generate(params, nullptr, 0, 0, 0, 5, &ms)
@@ -183,11 +192,15 @@ void RunMicrostructure(const MicrostructureOptions& opt) {
         for (const auto& [label, length] : byLabel)
             std::printf("%-6s %6.2f %% of boundary length\n", label.c_str(),
                         total > 0 ? 100.0 * length / total : 0.0);
+        if (!params.gbcdAngles.empty())
+            std::printf("GBCD angle distance (L1, 5-degree groups): %.4f\n",
+                        msgen::AngleHistogramDistance(ms, params.gbcdAngles));
         return;
     }
     JsonWriter json;
     json.BeginObject().Key("command").String("microstructure");
     json.Key("inputs").BeginObject().Key("odf").String(opt.odf);
+    json.Key("gbcd").String(opt.gbcd);
     json.Key("crystalCode").Integer(params.crystalType);
     json.Key("width").Integer(ms.W).Key("height").Integer(ms.H);
     json.Key("grains").Integer(opt.grains).Key("seed").Integer(opt.seed);
@@ -198,6 +211,8 @@ void RunMicrostructure(const MicrostructureOptions& opt) {
     for (const auto& [label, length] : byLabel)
         json.Key(label).Integer(length);
     json.EndObject();
+    if (!params.gbcdAngles.empty())
+        json.Key("gbcdDistance").Number(msgen::AngleHistogramDistance(ms, params.gbcdAngles));
     json.Key("outputs").BeginObject().Key("grainMap").String(opt.output).EndObject();
     json.EndObject();
     std::printf("%s\n", json.Text().c_str());
@@ -214,6 +229,10 @@ void AddMicrostructureCommand(CLI::App& app) {
         "with each boundary's length and CSL class. Prints the boundary length by class.");
     cmd->add_option("-o,--output", opt->output, "grain map file to write (.gbm)")->required();
     cmd->add_option("--odf", opt->odf, "ODF file the grain orientations are drawn from");
+    cmd->add_option("--gbcd", opt->gbcd,
+                    "GBCD file (.TGB): exchange the drawn orientations between grains so that "
+                    "the misorientation angles of neighbours follow its angle distribution "
+                    "(the set of orientations, and so the ODF, is unchanged)");
     cmd->add_option("-c,--crystal", opt->crystal,
                     std::string("crystal system without --odf; ") + CrystalHelp())
         ->default_val("cubic");

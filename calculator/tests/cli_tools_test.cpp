@@ -135,7 +135,8 @@ TEST(CliToolsTest, PolesOnePairPerLine) {
     EXPECT_EQ(run.exitCode, 2);
 }
 
-// A grain map from the model ODF; the same seed writes the same file.
+// A grain map from the model ODF; the same seed writes the same file; a GBCD
+// steers the neighbour angles.
 TEST(CliToolsTest, MicrostructureWritesTheGrainMap) {
     calctest::ScratchDir dir("cli_microstructure");
     const std::string a = dir.Path("a.gbm"), b = dir.Path("b.gbm");
@@ -154,6 +155,17 @@ TEST(CliToolsTest, MicrostructureWritesTheGrainMap) {
     run = RunCli({"microstructure", "--grains", "500", "-o", dir.Path("c.gbm")});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_FALSE(calctest::Exists(dir.Path("c.gbm")));
+    // With a GBCD the neighbours are steered and the distance is reported;
+    // a file that is not a GBCD is refused before anything is written.
+    run = RunCli({"microstructure", "--gbcd", calctest::Sample("random_cubic.TGB"), "--grains",
+                  "40", "--size", "100", "80", "-o", dir.Path("d.gbm"), "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    PythonCheck(dir, run.out,
+                "0 <= d['gbcdDistance'] < 2 and d['inputs']['gbcd'].endswith('.TGB')");
+    run = RunCli({"microstructure", "--gbcd", calctest::Sample("rolling_model.HODF"), "-o",
+                  dir.Path("e.gbm")});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_FALSE(calctest::Exists(dir.Path("e.gbm")));
 }
 
 } // namespace

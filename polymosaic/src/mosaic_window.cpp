@@ -116,6 +116,16 @@ CPolyMosaic::CPolyMosaic(QWidget* parent) : QDialog(parent) {
     fileRow->addWidget(odfFile_, 1);
     fileRow->addWidget(browse);
     layout->addLayout(fileRow);
+    auto* gbcdRow = new QHBoxLayout;
+    gbcdFile_ = new QLineEdit(this);
+    gbcdFile_->setObjectName("gbcdFileEdit");
+    gbcdFile_->setPlaceholderText("empty: neighbours keep the drawn orientations");
+    auto* browseGbcd = new QPushButton(">>", this);
+    browseGbcd->setObjectName("browseGbcdButton");
+    gbcdRow->addWidget(new QLabel("GBCD:", this));
+    gbcdRow->addWidget(gbcdFile_, 1);
+    gbcdRow->addWidget(browseGbcd);
+    layout->addLayout(gbcdRow);
     auto* settings = new QHBoxLayout;
     auto spin = [this, settings](const char* name, const QString& label, int lo, int hi, int v) {
         auto* s = new QSpinBox(this);
@@ -176,6 +186,12 @@ CPolyMosaic::CPolyMosaic(QWidget* parent) : QDialog(parent) {
         if (!name.isEmpty())
             odfFile_->setText(name);
     });
+    connect(browseGbcd, &QPushButton::clicked, this, [this] {
+        const QString name = QFileDialog::getOpenFileName(this, "GBCD File", gbcdFile_->text(),
+                                                          "GBCD files (*.TGB);;All files (*)");
+        if (!name.isEmpty())
+            gbcdFile_->setText(name);
+    });
     connect(generate, &QPushButton::clicked, this, &CPolyMosaic::Generate);
     connect(colourMode_, &QComboBox::currentIndexChanged, view_, qOverload<>(&QWidget::update));
     connect(saveImage, &QPushButton::clicked, this, [this] {
@@ -220,6 +236,17 @@ bool CPolyMosaic::Generate() {
         params.crystalType = odf.info.crystalType;
         std::copy(odf.info.lattice, odf.info.lattice + 6, params.lattice.begin());
     }
+    const std::string gbcdPath = gbcdFile_->text().trimmed().toStdString();
+    if (!gbcdPath.empty()) {
+        int gbcdCrystal = 0;
+        std::string message = msgen::LoadGBCDAngles(gbcdPath, &params.gbcdAngles, &gbcdCrystal);
+        if (message.empty() && gbcdCrystal != params.crystalType)
+            message = "The GBCD file is for another crystal system than the map";
+        if (!message.empty()) {
+            platform::ShowMessage(message);
+            return false;
+        }
+    }
     msgen::Microstructure ms;
     const std::string message =
         path.empty() ? msgen::Generate(params, nullptr, 0, 0, 0, 5, &ms)
@@ -236,11 +263,16 @@ bool CPolyMosaic::Generate() {
         if (b.label == "S3")
             twin += b.length;
     }
-    status_->setText(QString("%1 grains, %2 boundaries; twin (Σ3) boundaries %3 % of the "
-                             "boundary length")
-                         .arg(ms_.grains.size())
-                         .arg(ms_.boundaries.size())
-                         .arg(total > 0 ? 100.0 * twin / total : 0.0, 0, 'f', 1));
+    status_->setText(
+        QString("%1 grains, %2 boundaries; twin (Σ3) boundaries %3 % of the "
+                "boundary length")
+            .arg(ms_.grains.size())
+            .arg(ms_.boundaries.size())
+            .arg(total > 0 ? 100.0 * twin / total : 0.0, 0, 'f', 1) +
+        (params.gbcdAngles.empty()
+             ? QString()
+             : QString("; GBCD angle distance %1")
+                   .arg(msgen::AngleHistogramDistance(ms_, params.gbcdAngles), 0, 'f', 3)));
     view_->update();
     chart_->update();
     return true;

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QSpinBox>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -77,11 +78,25 @@ TEST(PolyMosaic, GenerateShowSaveAndPrint) {
     d->Print(&printer);
     EXPECT_GT(std::filesystem::file_size(pdf), 500u);
 
+    // A GBCD only exchanges orientations between the grains of the same map.
+    auto sorted = [](std::vector<std::array<int16_t, 3>> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    const msgen::Microstructure plain = d->Map();
+    d->findChild<QLineEdit*>("gbcdFileEdit")->setText(QUELTA_SAMPLES_DIR "/random_cubic.TGB");
+    ASSERT_TRUE(d->Generate());
+    EXPECT_EQ(d->Map().map.values(), plain.map.values());
+    EXPECT_EQ(sorted(d->Map().grains), sorted(plain.grains));
+
     std::vector<std::string> messages;
     platform::ScopedMessageHandler scope([&](const std::string& t) { messages.push_back(t); });
+    d->findChild<QLineEdit*>("gbcdFileEdit")->setText(QUELTA_SAMPLES_DIR "/rolling_model.HODF");
+    EXPECT_FALSE(d->Generate());
+    d->findChild<QLineEdit*>("gbcdFileEdit")->clear();
     d->findChild<QLineEdit*>("odfFileEdit")->setText("/nonexistent/x.HODF");
     EXPECT_FALSE(d->Generate());
-    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages.size(), 2u);
     EXPECT_EQ(d->Map().grains.size(), 30u);
 }
 

@@ -37,6 +37,7 @@ class CPolyMosaic : public QDialog {
     class MapView;
     class SizeChart;
     QLineEdit* odfFile_;
+    QLineEdit* gbcdFile_;
     QSpinBox* grains_;
     QSpinBox* width_;
     QSpinBox* height_;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <random>
 
 #include "dataformats/gbcd.h"
 #include "orimath/arrays.h"
@@ -14,6 +15,157 @@
 #include "platform/msvc_rand.h"
 
 namespace msgen {
+
+namespace {
+
+constexpr int kGroups = (kGBCDAngleCount - 1) / kGBCDGroupDeg; // 36 groups over 0..180
+
+int AngleGroup(double angle) {
+    if (!(angle > 0))
+        return 0;
+    return std::min(kGroups - 1, int(angle / kGBCDGroupDeg));
+}
+
+// Misorientation angle in degrees; cubic takes the fast path.
+double PairAngle(const std::array<int16_t, 3>& a, const std::array<int16_t, 3>& b, int crystalType,
+                 const double lattice[6]) {
+    const double e1[3] = {double(a[0]), double(a[1]), double(a[2])};
+    const double e2[3] = {double(b[0]), double(b[1]), double(b[2])};
+    if (crystalType == orimath::kCubic) {
+        double angle = 0;
+        int sigma = -1; // angle only, no CSL test
+        GetMisOri(e1, e2, &angle, &sigma);
+        return angle;
+    }
+    return std::max(0.0, GetMisOri_AllCrystalSym(e1, e2, crystalType, lattice));
+}
+
+// The angle distribution summed into groups and normalised; false when it
+// holds no weight. Negative and non-finite entries count as 0.
+bool TargetGroups(const std::vector<double>& angles, double target[kGroups]) {
+    std::fill(target, target + kGroups, 0.0);
+    double total = 0;
+    for (size_t i = 0; i < angles.size() && i < size_t(kGBCDAngleCount); ++i) {
+        const double w = std::isfinite(angles[i]) && angles[i] > 0 ? angles[i] : 0.0;
+        target[std::min(kGroups - 1, int(i) / kGBCDGroupDeg)] += w;
+        total += w;
+    }
+    if (!(total > 0))
+        return false;
+    for (int k = 0; k < kGroups; ++k)
+        target[k] /= total;
+    return true;
+}
+
+double GroupDistance(const long hist[kGroups], long total, const double target[kGroups]) {
+    double d = 0;
+    for (int k = 0; k < kGroups; ++k)
+        d += std::fabs(double(hist[k]) / double(total) - target[k]);
+    return d;
+}
+
+// Permutes orientations among grains (seeded swap passes) so that the
+// boundary-length weighted angle histogram of neighbouring grains comes
+// closer to the GBCD's. A swap is kept only when it lowers the L1 distance,
+// so the set of orientations is never changed, only who carries which.
+void FollowGBCD(const Params& p, const std::map<std::pair<int, int>, int>& lengths,
+                std::vector<std::array<int16_t, 3>>* orientations) {
+    double target[kGroups];
+    const int G = int(orientations->size());
+    if (G < 2 || lengths.empty() || !TargetGroups(p.gbcdAngles, target))
+        return;
+    // Angle group of every pair of orientations, computed once.
+    std::vector<uint8_t> group(size_t(G) * G, 0);
+    for (int i = 0; i < G; ++i)
+        for (int j = i + 1; j < G; ++j)
+            group[size_t(i) * G + j] = group[size_t(j) * G + i] = uint8_t(AngleGroup(PairAngle(
+                (*orientations)[i], (*orientations)[j], p.crystalType, p.lattice.data())));
+    struct Edge {
+        int g1, g2, length;
+    };
+    std::vector<Edge> edges;
+    std::vector<std::vector<int>> incident(static_cast<size_t>(G));
+    for (const auto& [pair, length] : lengths) {
+        incident[size_t(pair.first)].push_back(int(edges.size()));
+        incident[size_t(pair.second)].push_back(int(edges.size()));
+        edges.push_back({pair.first, pair.second, length});
+    }
+    std::vector<int> perm(static_cast<size_t>(G)); // grain -> orientation index
+    for (int g = 0; g < G; ++g)
+        perm[size_t(g)] = g;
+    auto groupOf = [&](const Edge& e) {
+        return group[size_t(perm[size_t(e.g1)]) * G + perm[size_t(e.g2)]];
+    };
+    long hist[kGroups] = {}, total = 0;
+    for (const Edge& e : edges) {
+        hist[groupOf(e)] += e.length;
+        total += e.length;
+    }
+    double distance = GroupDistance(hist, total, target);
+    std::mt19937 rng(p.seed * 2654435761u + 97u);
+    std::vector<int> touched;
+    for (int pass = 0; pass < std::max(0, p.gbcdPasses); ++pass)
+        for (int t = 0; t < G; ++t) {
+            const int a = int(rng() % uint32_t(G)), b = int(rng() % uint32_t(G));
+            if (a == b)
+                continue;
+            // The a-b boundary keeps its angle under the swap; leave it out.
+            touched.clear();
+            for (int e : incident[size_t(a)])
+                if (edges[size_t(e)].g1 != b && edges[size_t(e)].g2 != b)
+                    touched.push_back(e);
+            for (int e : incident[size_t(b)])
+                if (edges[size_t(e)].g1 != a && edges[size_t(e)].g2 != a)
+                    touched.push_back(e);
+            long next[kGroups];
+            std::copy(hist, hist + kGroups, next);
+            for (int e : touched)
+                next[groupOf(edges[size_t(e)])] -= edges[size_t(e)].length;
+            std::swap(perm[size_t(a)], perm[size_t(b)]);
+            for (int e : touched)
+                next[groupOf(edges[size_t(e)])] += edges[size_t(e)].length;
+            const double d = GroupDistance(next, total, target);
+            if (d < distance - 1e-12) {
+                distance = d;
+                std::copy(next, next + kGroups, hist);
+            } else {
+                std::swap(perm[size_t(a)], perm[size_t(b)]);
+            }
+        }
+    const std::vector<std::array<int16_t, 3>> drawn = *orientations;
+    for (int g = 0; g < G; ++g)
+        (*orientations)[size_t(g)] = drawn[size_t(perm[size_t(g)])];
+}
+
+} // namespace
+
+std::string LoadGBCDAngles(const std::string& path, std::vector<double>* angles, int* crystalType) {
+    if (Get_GBCD_File_Type(path.c_str()) != 0)
+        return "Not a GBCD file: " + path;
+    GBCDFileInfo info;
+    std::vector<double> angle(kGBCDAngleCount, 0.0), csl(kCSLClassCount, 0.0);
+    if (Open_GBCD_File(path.c_str(), &info, 0, angle.data(), csl.data()) != 1)
+        return "Can not read GBCD file: " + path;
+    double target[kGroups];
+    if (!TargetGroups(angle, target))
+        return "The GBCD file holds no angle distribution: " + path;
+    *angles = std::move(angle);
+    if (crystalType)
+        *crystalType = info.crystalType;
+    return {};
+}
+
+double AngleHistogramDistance(const Microstructure& ms, const std::vector<double>& angles) {
+    double target[kGroups];
+    if (!TargetGroups(angles, target))
+        return 2;
+    long hist[kGroups] = {}, total = 0;
+    for (const Boundary& b : ms.boundaries) {
+        hist[AngleGroup(b.angle)] += b.length;
+        total += b.length;
+    }
+    return total > 0 ? GroupDistance(hist, total, target) : 2;
+}
 
 std::string Generate(const Params& p, double*** odf, int nPhi1, int nPhi, int nPhi2, double res,
                      Microstructure* out) {
@@ -47,6 +199,12 @@ std::string Generate(const Params& p, double*** odf, int nPhi1, int nPhi, int nP
             if (y + 1 < p.H && ms.map[x][y + 1] != g)
                 ++lengths[{std::min<int>(g, ms.map[x][y + 1]), std::max<int>(g, ms.map[x][y + 1])}];
         }
+    if (!p.gbcdAngles.empty()) {
+        FollowGBCD(p, lengths, &ms.grains);
+        for (int g = 0; g < p.grains; ++g)
+            for (int k = 0; k < 3; ++k)
+                grains[g][k] = ms.grains[size_t(g)][k];
+    }
     std::string names[51];
     InitCubicCSLName(names);
     for (const auto& [pair, length] : lengths) {

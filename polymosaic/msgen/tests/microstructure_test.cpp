@@ -1,12 +1,16 @@
 // Microstructures: the map covers every grain, the same seed repeats it,
 // boundaries are the grain pairs that touch, a Cube ODF makes Cube grains
 // with Sigma 1 boundaries, colours follow the standard triangle, and the
-// grain map file reads back.
+// grain map file reads back; a GBCD steers neighbour misorientations.
 #include "msgen/microstructure.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "dataformats/gbcd.h"
@@ -125,6 +129,61 @@ TEST(Microstructure, GrainMapFileReadsBack) {
     FreeMem2S(grains, G, 3);
     FreeMem2S(pairs, B, 2);
     delete[] values;
+}
+
+std::string FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(Microstructure, GbcdSteersNeighbourAngles) {
+    // A GBCD with all boundaries at 55..59 degrees, written and read back
+    // through the file reader.
+    const auto dir = std::filesystem::path(QUELTA_TEST_BINARY_DIR);
+    GBCDFileInfo info;
+    double angle[kGBCDAngleCount] = {}, csl[kCSLClassCount] = {};
+    for (int a = 55; a < 60; ++a)
+        angle[a] = 20;
+    ASSERT_EQ(Save_GBCD_File((dir / "peaked.TGB").string().c_str(), &info, angle, csl), 1);
+    msgen::Params p;
+    ASSERT_EQ(msgen::LoadGBCDAngles((dir / "peaked.TGB").string(), &p.gbcdAngles), "");
+    ASSERT_EQ(p.gbcdAngles.size(), size_t(kGBCDAngleCount));
+    EXPECT_DOUBLE_EQ(p.gbcdAngles[57], 20);
+
+    p.W = p.H = 160;
+    p.grains = 100;
+    p.seed = 5;
+    msgen::Microstructure plain, steered, again;
+    msgen::Params noGbcd = p;
+    noGbcd.gbcdAngles.clear();
+    ASSERT_EQ(msgen::Generate(noGbcd, nullptr, 0, 0, 0, 5, &plain), "");
+    ASSERT_EQ(msgen::Generate(p, nullptr, 0, 0, 0, 5, &steered), "");
+    const double before = msgen::AngleHistogramDistance(plain, p.gbcdAngles);
+    const double after = msgen::AngleHistogramDistance(steered, p.gbcdAngles);
+    std::printf("GBCD distance before %.3f after %.3f\n", before, after);
+    EXPECT_GT(before, 1.5); // random cubic neighbours rarely fall in 55..59
+    EXPECT_LT(after, before - 0.5);
+
+    // The same map and the same orientations, only exchanged between grains.
+    EXPECT_EQ(plain.map.values(), steered.map.values());
+    auto sorted = [](std::vector<std::array<int16_t, 3>> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    EXPECT_EQ(sorted(plain.grains), sorted(steered.grains));
+    EXPECT_NE(plain.grains, steered.grains);
+
+    // The same seed writes the same file.
+    ASSERT_EQ(msgen::Generate(p, nullptr, 0, 0, 0, 5, &again), "");
+    ASSERT_TRUE(msgen::SaveGrainMap((dir / "steered1.gbm").string(), steered));
+    ASSERT_TRUE(msgen::SaveGrainMap((dir / "steered2.gbm").string(), again));
+    EXPECT_EQ(FileBytes(dir / "steered1.gbm"), FileBytes(dir / "steered2.gbm"));
+
+    // Files that are not a GBCD are refused.
+    std::vector<double> angles;
+    EXPECT_NE(msgen::LoadGBCDAngles((dir / "steered1.gbm").string(), &angles), "");
+    EXPECT_NE(msgen::LoadGBCDAngles((dir / "missing.TGB").string(), &angles), "");
+    EXPECT_TRUE(angles.empty());
 }
 
 } // namespace

@@ -34,6 +34,13 @@ struct Params {
     uint32_t seed = 1;    // the same seed gives the same map
     int crystalType = 0;
     std::array<double, 6> lattice{1, 1, 1, 90, 90, 90};
+    // Misorientation-angle distribution of a GBCD (entry i: weight of i
+    // degrees, any scale, as read by LoadGBCDAngles). When set, the drawn
+    // orientations are exchanged between grains so that the boundary-length
+    // weighted angle histogram of neighbours approaches it; the set of
+    // orientations (and so the ODF) stays the same. Empty: no exchange.
+    std::vector<double> gbcdAngles;
+    int gbcdPasses = 60; // exchange passes; each tries one swap per grain
 };
 
 // Makes the map. odf (odf[i2][i][i1] with the counts and res) may be null
@@ -41,6 +48,21 @@ struct Params {
 // be the one in params. Returns "" or the reason it failed.
 std::string Generate(const Params& params, double*** odf, int nPhi1, int nPhi, int nPhi2,
                      double res, Microstructure* out);
+
+// Reads the angle distribution of a GBCD file into *angles (181 entries);
+// *crystalType (if given) receives the file's crystal system. Returns "" or
+// the reason it failed.
+std::string LoadGBCDAngles(const std::string& path, std::vector<double>* angles,
+                           int* crystalType = nullptr);
+
+// Width of the angle groups compared with the GBCD, degrees.
+inline constexpr int kGBCDGroupDeg = 5;
+
+// L1 distance (0..2) between the map's boundary-length weighted
+// misorientation-angle histogram and the distribution angles, both summed
+// into kGBCDGroupDeg-degree groups and normalised to 1. 2 when either is
+// empty.
+double AngleHistogramDistance(const Microstructure& ms, const std::vector<double>& angles);
 
 // Inverse pole figure colour (RGB 0..255) of the sample normal ND in the
 // crystal frame. Cubic: the standard triangle 001 red, 101 green, 111 blue.
