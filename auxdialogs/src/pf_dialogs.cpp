@@ -1,6 +1,7 @@
 // Pole figure tools: a figure turned about the sample axes, random samples
 // of orientations and their pole figures, and a pole figure on a sphere.
 #include <QFileDialog>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -421,7 +422,10 @@ class CMy3DPolFigDlg::SphereView : public QWidget {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.fillRect(rect(), QColor(40, 40, 48));
-        const double R = std::min(width(), height()) / 2.0 - 24;
+        // The axes reach 1.25 R and carry their label beyond the tip: keep
+        // room for both inside the picture.
+        const double label = QFontMetricsF(font()).horizontalAdvance("RD") + 8;
+        const double R = std::max(8.0, (std::min(width(), height()) / 2.0 - label) / 1.25);
         const QPointF c(width() / 2.0, height() / 2.0);
         QRadialGradient shade(c - QPointF(R / 3, R / 3), R * 1.4);
         shade.setColorAt(0, QColor(235, 235, 235));

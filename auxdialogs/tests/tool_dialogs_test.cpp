@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -380,6 +381,24 @@ TEST(PoleFigureTools, SphereLoadsAndRefuses) {
     d->SetView(10, 80);
     d->resize(400, 460);
     EXPECT_FALSE(d->grab().isNull());
+    // Seen from RD, TD points right: its axis and label (yellow) stay clear
+    // of the right edge, in a wide and in a tall picture.
+    d->SetView(0, 0);
+    QWidget* view = d->findChild<QWidget*>("sphereView");
+    ASSERT_NE(view, nullptr);
+    for (const QSize size : {QSize(360, 330), QSize(330, 420)}) {
+        view->resize(size);
+        const QImage image = view->grab().toImage();
+        int rightmost = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > 200 && c.green() > 200 && c.blue() < 80)
+                    rightmost = std::max(rightmost, x);
+            }
+        EXPECT_GT(rightmost, image.width() / 2) << size.width();
+        EXPECT_LT(rightmost, image.width() - 3) << size.width();
+    }
 }
 
 // The menu entry points open modeless dialogs that delete themselves.
