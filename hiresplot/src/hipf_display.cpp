@@ -19,6 +19,7 @@
 #include "plotkit/display_common.h"
 #include "plotkit/format_dialog_registry.h"
 #include "plotkit/grid_contours.h"
+#include "plotkit/ipf_sector.h"
 #include "plotkit/ipf_structure.h"
 
 using namespace hiresplot;
@@ -238,22 +239,9 @@ void CHIPFDisplay::DrawSector(CDC* dc, int s) {
     IPFSector(type, from, to);
     R_ = MmToPixels(s, info_.radius);
     const int R = R_;
-    auto rim = [&](double beta, double& px, double& py) {
-        const double theta = (beta + 90.0) * kDegToRad;
-        px = std::cos(theta) * R;
-        py = -std::sin(theta) * R;
-    };
-    double minX = 0, minY = 0, maxX = 0, maxY = 0;
-    for (double b = from; b <= to + 1e-9; b += 1.0) {
-        double px, py;
-        rim(b, px, py);
-        minX = std::min(minX, px), minY = std::min(minY, py);
-        maxX = std::max(maxX, px), maxY = std::max(maxY, py);
-    }
-    const CPoint topLeft = centre_;
-    centre_ = {topLeft.x - static_cast<int>(std::floor(minX)),
-               topLeft.y - static_cast<int>(std::floor(minY))};
-    const int left = centre_.x - R, top = centre_.y - R;
+    const IPFSectorShape shape = IPFSectorAt(centre_, R, from, to, 1.0);
+    centre_ = shape.centre;
+    const int left = shape.left, top = shape.top;
     square_ = RECT{left, top, left + 2 * R, top + 2 * R};
     const double res = info_.resolution;
     if (!data_.empty()) {
@@ -275,52 +263,10 @@ void CHIPFDisplay::DrawSector(CDC* dc, int s) {
                 return true;
             });
     }
-    double fx, fy, tx, ty;
-    rim(from, fx, fy);
-    rim(to, tx, ty);
-    const CPoint pFrom{centre_.x + static_cast<int>(std::lround(fx)),
-                       centre_.y + static_cast<int>(std::lround(fy))};
-    const CPoint pTo{centre_.x + static_cast<int>(std::lround(tx)),
-                     centre_.y + static_cast<int>(std::lround(ty))};
-    if (info_.showBorder) {
-        ScopedPen pen(dc, MmToPixels(s, info_.borderWidth), 0);
-        dc->Arc(left, top, left + 2 * R, top + 2 * R, pFrom.x, pFrom.y, pTo.x, pTo.y);
-        dc->MoveTo(pTo);
-        dc->LineTo(centre_);
-        dc->LineTo(pFrom);
-    }
-    rect_ = RECT{centre_.x + static_cast<int>(std::floor(minX)),
-                 centre_.y + static_cast<int>(std::floor(minY)),
-                 centre_.x + static_cast<int>(std::ceil(maxX)),
-                 centre_.y + static_cast<int>(std::ceil(maxY))};
-    if (info_.showLabels) {
-        const std::string face = TextOf(info_.fontName);
-        const int fh = FontPixels(info_.fontSize, s);
-        const int g = MmToPixels(s, 2);
-        ScopedFont font(dc, face, fh);
-        auto label = [&](double alpha, double beta) {
-            const double pos[2] = {alpha, beta};
-            double uvw[3];
-            std::string text;
-            if (!IPF_From_Pos_To_Vec(pos, type, info_.lattice, uvw, &text))
-                text.clear();
-            return text;
-        };
-        auto place = [&](const std::string& text, CPoint p, double dirX, double dirY) {
-            if (text.empty())
-                return;
-            CSize e = dc->GetTextExtent(text);
-            const int x = p.x + static_cast<int>(dirX * (g + e.cx / 2.0)) - e.cx / 2;
-            const int y = p.y + static_cast<int>(dirY * (g + e.cy / 2.0)) - e.cy / 2;
-            dc->TextOut(x, y, text);
-            Unite(rect_, RECT{x, y, x + e.cx, y + e.cy});
-        };
-        const double t0 = (from + 90.0) * kDegToRad, t1 = (to + 90.0) * kDegToRad;
-        const double mid = (t0 + t1) / 2;
-        place(label(0, from), centre_, -std::cos(mid), std::sin(mid));
-        place(label(90, from), pFrom, std::cos(t0), -std::sin(t0));
-        place(label(90, to), pTo, std::cos(t1), -std::sin(t1));
-    }
+    const CubicTriangleDecor decor{info_.showBorder != 0,         MmToPixels(s, info_.borderWidth),
+                                   info_.showLabels != 0,         TextOf(info_.fontName),
+                                   FontPixels(info_.fontSize, s), MmToPixels(s, 2)};
+    rect_ = DrawIPFSectorFrame(dc, shape, decor, type, info_.lattice);
 }
 
 bool CHIPFDisplay::Inside(double x, double y, double& alpha, double& beta) const {

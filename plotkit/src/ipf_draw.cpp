@@ -11,6 +11,7 @@
 #include "plotkit/cubic_triangle.h"
 #include "plotkit/display_common.h"
 #include "plotkit/grid_contours.h"
+#include "plotkit/ipf_sector.h"
 #include "plotkit/ipf_structure.h"
 
 using namespace plotkit;
@@ -132,81 +133,19 @@ void CIPFStructure::DrawSector(CDC* dc, int s) {
     double from, to;
     IPFSector(type, from, to);
     R_ = MmToPixels(s, info_.radius);
-    const int R = R_;
-    // Page angle (counter-clockwise from the right) of a data azimuth.
-    auto rim = [&](double beta, double& px, double& py) {
-        const double theta = (beta + 90.0) * kDegToRad;
-        px = std::cos(theta) * R;
-        py = -std::sin(theta) * R;
-    };
-    double minX = 0, minY = 0, maxX = 0, maxY = 0;
-    auto extend = [&](double px, double py) {
-        minX = std::min(minX, px), minY = std::min(minY, py);
-        maxX = std::max(maxX, px), maxY = std::max(maxY, py);
-    };
-    for (double b = from; b <= to + 1e-9; b += 5.0) {
-        double px, py;
-        rim(b, px, py);
-        extend(px, py);
-    }
-    centre_ = {origin_.x - static_cast<int>(std::floor(minX)),
-               origin_.y - static_cast<int>(std::floor(minY))};
-    const int left = centre_.x - R, top = centre_.y - R;
-    square_ = RECT{left, top, left + 2 * R, top + 2 * R};
+    const IPFSectorShape shape = IPFSectorAt(origin_, R_, from, to, 5.0);
+    centre_ = shape.centre;
+    square_ = RECT{shape.left, shape.top, shape.left + 2 * R_, shape.top + 2 * R_};
 
     ContourStyle style{info_.levels, info_.count, colours_, MmToPixels(s, info_.contourWidth),
                        bBlackWhite};
     const int jFrom = static_cast<int>(from / 5.0 + 0.5), jTo = static_cast<int>(to / 5.0 + 0.5);
-    DrawStereoContours(dc, &data_[0][0], 0, 18, jFrom, std::min(jTo, 72), style, R, left, top);
-    double fx, fy, tx, ty;
-    rim(from, fx, fy);
-    rim(to, tx, ty);
-    const CPoint pFrom{centre_.x + static_cast<int>(std::lround(fx)),
-                       centre_.y + static_cast<int>(std::lround(fy))};
-    const CPoint pTo{centre_.x + static_cast<int>(std::lround(tx)),
-                     centre_.y + static_cast<int>(std::lround(ty))};
-    if (info_.showBorder) {
-        ScopedPen pen(dc, MmToPixels(s, info_.borderWidth), 0);
-        dc->Arc(left, top, left + 2 * R, top + 2 * R, pFrom.x, pFrom.y, pTo.x, pTo.y);
-        dc->MoveTo(pTo);
-        dc->LineTo(centre_);
-        dc->LineTo(pFrom);
-    }
-    rect_ = RECT{centre_.x + static_cast<int>(std::floor(minX)),
-                 centre_.y + static_cast<int>(std::floor(minY)),
-                 centre_.x + static_cast<int>(std::ceil(maxX)),
-                 centre_.y + static_cast<int>(std::ceil(maxY))};
-    if (info_.showLabels) {
-        const std::string face = TextOf(info_.fontName);
-        const int fh = FontPixels(info_.fontSize, s);
-        const int g = MmToPixels(s, 2);
-        ScopedFont font(dc, face, fh);
-        double lattice[6], uvw[3];
-        IPFLattice(desc, lattice);
-        auto label = [&](double alpha, double beta) {
-            const double pos[2] = {alpha, beta};
-            std::string text;
-            if (!IPF_From_Pos_To_Vec(pos, type, lattice, uvw, &text))
-                text.clear();
-            return text;
-        };
-        // Each label sits outside its point, away from the centre.
-        auto place = [&](const std::string& text, CPoint p, double dirX, double dirY) {
-            if (text.empty())
-                return;
-            CSize e = dc->GetTextExtent(text);
-            const int x = p.x + static_cast<int>(dirX * (g + e.cx / 2.0)) - e.cx / 2;
-            const int y = p.y + static_cast<int>(dirY * (g + e.cy / 2.0)) - e.cy / 2;
-            dc->TextOut(x, y, text);
-            rect_.left = std::min(rect_.left, x);
-            rect_.top = std::min(rect_.top, y);
-            rect_.right = std::max(rect_.right, x + e.cx);
-            rect_.bottom = std::max(rect_.bottom, y + e.cy);
-        };
-        const double t0 = (from + 90.0) * kDegToRad, t1 = (to + 90.0) * kDegToRad;
-        const double mid = (t0 + t1) / 2;
-        place(label(0, from), centre_, -std::cos(mid), std::sin(mid));
-        place(label(90, from), pFrom, std::cos(t0), -std::sin(t0));
-        place(label(90, to), pTo, std::cos(t1), -std::sin(t1));
-    }
+    DrawStereoContours(dc, &data_[0][0], 0, 18, jFrom, std::min(jTo, 72), style, R_, shape.left,
+                       shape.top);
+    const CubicTriangleDecor decor{info_.showBorder != 0,         MmToPixels(s, info_.borderWidth),
+                                   info_.showLabels != 0,         TextOf(info_.fontName),
+                                   FontPixels(info_.fontSize, s), MmToPixels(s, 2)};
+    double lattice[6];
+    IPFLattice(desc, lattice);
+    rect_ = DrawIPFSectorFrame(dc, shape, decor, type, lattice);
 }
